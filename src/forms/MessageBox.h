@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+namespace forms {
+
+enum class MessageIcon { None, Stop, Question, Warning, Information };
+enum class MessageButtons { Ok, OkCancel };
+enum class MessageResult { Ok, Cancel };
+
+// A modal message box centred on the screen, accessible by its text. Esc and the close box answer
+// Cancel where there is a Cancel button, OK otherwise. The first button is the default.
+MessageResult ShowMessageBox(const QString& text, const QString& caption, MessageIcon icon,
+                             MessageButtons buttons);
+
+}  // namespace forms
