@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QWidget>
+
+#include "core/Component.h"
+
+namespace forms {
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient };
+
+// A visible component: a Qt widget with a name and an owner, placed by the settings of its window
+// definition (pixels at 96 dpi, relative to its parent's client area). Controls are destroyed
+// before the other components of their window.
+//
+// Settings every control takes: Left, Top, Width, Height, Align (alTop, ...), Anchors (a set of
+// akLeft, akTop, akRight, akBottom; left and top by default), TabOrder, TabStop, Visible,
+// ParentFont, Font.Name, Font.Height, Font.Charset, Font.Color, Font.Style.
+class TControl : public QWidget, public core::TComponent {
+ public:
+  explicit TControl(core::TComponent* owner);
+  ~TControl() override;
+
+  static const core::PropertyTable& Properties();
+  const core::PropertyTable& properties() const override { return Properties(); }
+
+  bool IsControl() const override { return true; }
+  // Becomes a child widget of the window's client area, or of another control.
+  void SetParentComponent(core::TComponent* parent) override;
+
+  void SetBounds(int left, int top, int width, int height);
+  TAlign Align() const { return align_; }
+  void SetAlign(TAlign align);
+  int TabOrder() const { return tabOrder_; }
+  void SetTabOrder(int tabOrder) { tabOrder_ = tabOrder; }
+  // A control that is not a tab stop never takes the keyboard focus.
+  bool TabStop() const { return tabStop_; }
+  void SetTabStop(bool tabStop);
+
+ protected:
+  // Each control class sets its own default (a grid or an edit box is a tab stop, a navigator or
+  // a label is not) in its constructor.
+  void setDefaultTabStop(bool tabStop) { SetTabStop(tabStop); }
+
+ private:
+  TAlign align_ = TAlign::alNone;
+  int tabOrder_ = -1;  // -1: not given; the definition's order decides
+  bool tabStop_ = false;
+};
+
+}  // namespace forms
