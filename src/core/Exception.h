@@ -24,8 +24,10 @@ class Exception : public std::exception {
 // Declares an exception class derived from `Base` whose ClassName() is its own name.
 #define CORE_DECLARE_EXCEPTION(Name, Base)                           \
   class Name : public Base {                                         \
+    using BaseClass = Base; /* a qualified Base cannot name its constructor */ \
+                                                                      \
    public:                                                            \
-    using Base::Base;                                                 \
+    using BaseClass::BaseClass;                                       \
     QString ClassName() const override { return QStringLiteral(#Name); } \
   };
 
