@@ -1,0 +1,148 @@
+#include "Application.h"
+
+#include <QApplication>
+#include <QSessionManager>
+
+#include "ApplicationTitle.h"
+#include "DefaultExceptionHandler.h"
+#include "ExceptionGuard.h"
+#include "FatalReport.h"
+#include "db/Connection.h"
+#if __has_include("data/RegisterDataClasses.h")
+#include "data/RegisterDataClasses.h"
+#define ORDERS_HAS_DATA_CLASSES 1
+#endif
+
+namespace forms {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Hands an exception thrown while an event is delivered to the default exception handler, so
+// that it never unwinds through the toolkit and the program goes on.
+class GuardedApplication : public QApplication {
+ public:
+  using QApplication::QApplication;
+
+  bool notify(QObject* receiver, QEvent* event) override {
+    try {
+      return QApplication::notify(receiver, event);
+    } catch (...) {
+      HandleEventException();
+      return false;
+    }
+  }
+};
+
+QString placeOfFailure(const TForm& form) {
+  const QString window = form.Name().isEmpty() ? form.DefinitionName() : form.Name();
+  QString place = QStringLiteral("while creating %1").arg(window);
+  if (!form.FailurePlace().isEmpty()) place += QStringLiteral(", at ") + form.FailurePlace();
+  return place;
+}
+
+}  // namespace
+
+TApplication::TApplication() : core::TComponent(nullptr) {
+  if (qApp) {
+    // The windows' close handling ends the loop; hiding the last window must not.
+    qApp->setQuitOnLastWindowClosed(false);
+    connectSessionEnd();
+  }
+}
+
+TApplication::~TApplication() {
+  shutDown();
+}
+
+void TApplication::Initialize() {
+  databaseLayerInitialized_ = db::InitializeDatabaseLayer();
+#ifdef ORDERS_HAS_DATA_CLASSES
+  data::RegisterDataClasses();
+#endif
+}
+
+std::optional<TApplication::Failure> TApplication::buildForm(TForm* form) {
+  try {
+    form->LoadDefinition();
+  } catch (...) {
+    Failure failure{std::current_exception(), placeOfFailure(*form)};
+    delete form;
+    return failure;
+  }
+  form->DoCreate();
+  if (!mainForm_) mainForm_ = form;
+  if (form->InitiallyVisible()) form->Show();
+  return std::nullopt;
+}
+
+void TApplication::fail(const Failure& failure) {
+  ShowFatalReport(failure.error, failure.place);
+  shutDown();
+  exitCode_ = 1;
+}
+
+void TApplication::Run() {
+  if (stopped_) return;
+  try {
+    if (mainForm_) mainForm_->Show();
+  } catch (...) {
+    fail({std::current_exception(), QStringLiteral("while showing the main window")});
+    return;
+  }
+  QApplication::exec();
+  shutDown();
+}
+
+// The exit sequence: every window hidden, then destroyed last built first (each destroys its
+// controls and then its other components, so every data set closes and every database object is
+// released), and only then the database layer shut down.
+void TApplication::shutDown() {
+  if (stopped_) return;
+  stopped_ = true;
+  for (int index = ComponentCount() - 1; index >= 0; --index) {
+    if (auto* window = dynamic_cast<TForm*>(Components(index))) window->Hide();
+  }
+  DestroyComponents();
+  if (databaseLayerInitialized_) db::ShutdownDatabaseLayer();
+  databaseLayerInitialized_ = false;
+}
+
+void TApplication::HandleException(std::exception_ptr error) {
+  ShowException(error);
+}
+
+void TApplication::Terminate() {
+  if (!qApp) return;
+  QMetaObject::invokeMethod(
+      qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+}
+
+QString TApplication::Title() const {
+  return ApplicationTitle();
+}
+
+void TApplication::Notification(core::TComponent* gone) {
+  if (gone == mainForm_) mainForm_ = nullptr;
+}
+
+// When the desktop session ends, the program agrees and ends without asking its windows: the
+// close handler does not run, and the exit sequence closes the connection.
+void TApplication::connectSessionEnd() {
+  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this] { Terminate(); });
+}
+
+ApplicationMain::ApplicationMain(int& argc, char** argv)
+    : toolkit_(std::make_unique<GuardedApplication>(argc, argv)),
+      application_(std::make_unique<TApplication>()) {
+  Application = application_.get();
+}
+
+ApplicationMain::~ApplicationMain() {
+  application_.reset();
+  Application = nullptr;
+  toolkit_.reset();
+}
+
+}  // namespace forms

@@ -1,0 +1,330 @@
+#include "Form.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFile>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollArea>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "Application.h"
+#include "ClientArea.h"
+#include "Colors.h"
+#include "Control.h"
+#include "DefinitionParser.h"
+#include "DefinitionReader.h"
+#include "ExceptionGuard.h"
+#include "ReadError.h"
+
+namespace forms {
+
+namespace {
+
+std::vector<TForm*>& liveWindows() {
+  static std::vector<TForm*> windows;
+  return windows;
+}
+
+TPosition positionFromIdentifier(const QString& name) {
+  static const std::pair<const char*, TPosition> names[] = {
+      {"poDesigned", TPosition::poDesigned},
+      {"poDefault", TPosition::poDefault},
+      {"poDefaultPosOnly", TPosition::poDefault},
+      {"poScreenCenter", TPosition::poScreenCenter},
+      {"poDesktopCenter", TPosition::poDesktopCenter},
+      {"poMainFormCenter", TPosition::poMainFormCenter},
+  };
+  for (const auto& [text, position] : names) {
+    if (name.compare(QLatin1String(text), Qt::CaseInsensitive) == 0) return position;
+  }
+  throw core::EConvertError(QStringLiteral("Unknown position %1").arg(name));
+}
+
+}  // namespace
+
+TForm::TForm(core::TComponent* owner, QString definitionName)
+    : QWidget(nullptr), core::TComponent(owner), definitionName_(std::move(definitionName)) {
+  liveWindows().push_back(this);
+  scrollArea_ = new QScrollArea(this);
+  scrollArea_->setFrameShape(QFrame::NoFrame);
+  scrollArea_->setWidgetResizable(true);
+  scrollArea_->setFocusPolicy(Qt::NoFocus);
+  clientArea_ = new forms::ClientArea(scrollArea_);
+  scrollArea_->setWidget(clientArea_);
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->addWidget(scrollArea_);
+  applyFont();
+  applyColor(QColor(240, 240, 240));  // clBtnFace
+}
+
+TForm::~TForm() {
+  if (modalLoop_) modalLoop_->exit();
+  destroyControls();
+  DestroyComponents();
+  auto& windows = liveWindows();
+  windows.erase(std::remove(windows.begin(), windows.end(), this), windows.end());
+}
+
+const core::PropertyTable& TForm::Properties() {
+  using core::PropertyValue;
+  static const core::PropertyTable table = [] {
+    core::PropertyTable properties(&core::TComponent::Properties());
+    properties
+        .value<TForm>("Left", [](TForm& f, const PropertyValue& v) { f.designLeft_ = v.toInt(); })
+        .value<TForm>("Top", [](TForm& f, const PropertyValue& v) { f.designTop_ = v.toInt(); })
+        .value<TForm>("Width",
+                      [](TForm& f, const PropertyValue& v) {
+                        f.outerWidth_ = v.toInt();
+                        f.resize(f.outerWidth_, f.height());
+                      })
+        .value<TForm>("Height",
+                      [](TForm& f, const PropertyValue& v) {
+                        f.outerHeight_ = v.toInt();
+                        f.resize(f.width(), f.outerHeight_);
+                      })
+        .value<TForm>("Caption",
+                      [](TForm& f, const PropertyValue& v) { f.SetCaption(v.toString()); })
+        .value<TForm>("Color",
+                      [](TForm& f, const PropertyValue& v) { f.applyColor(ColorFromValue(v)); })
+        .value<TForm>("Position",
+                      [](TForm& f, const PropertyValue& v) {
+                        f.position_ = positionFromIdentifier(v.toIdentifier());
+                      })
+        .value<TForm>("AutoScroll",
+                      [](TForm& f, const PropertyValue& v) {
+                        const auto policy =
+                            v.toBool() ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff;
+                        f.scrollArea_->setHorizontalScrollBarPolicy(policy);
+                        f.scrollArea_->setVerticalScrollBarPolicy(policy);
+                      })
+        .value<TForm>("Visible",
+                      [](TForm& f, const PropertyValue& v) { f.initiallyVisible_ = v.toBool(); })
+        // The creation handler always runs once loading is complete.
+        .value<TForm>("OldCreateOrder", [](TForm&, const PropertyValue& v) { v.toBool(); })
+        // Sizes are pixels at 96 dpi, which is what the toolkit's device-independent pixels are.
+        .value<TForm>("PixelsPerInch", [](TForm&, const PropertyValue& v) { v.toInt(); })
+        .value<TForm>("TextHeight", [](TForm&, const PropertyValue& v) { v.toInt(); })
+        .event<TForm, core::TNotifyEvent>(
+            "OnCreate",
+            [](TForm& f, core::TNotifyEvent handler) { f.OnCreate = std::move(handler); })
+        .event<TForm, core::TCloseEvent>(
+            "OnClose", [](TForm& f, core::TCloseEvent handler) { f.OnClose = std::move(handler); });
+    AddFontProperties<TForm>(
+        properties, "Font", [](TForm& f) -> TFont& { return f.font_; },
+        [](TForm& f) { f.applyFont(); });
+    return properties;
+  }();
+  return table;
+}
+
+const std::vector<TForm*>& TForm::Windows() {
+  return liveWindows();
+}
+
+TForm* TForm::FindWindow(const QString& name) {
+  for (TForm* window : liveWindows()) {
+    if (window->Name().compare(name, Qt::CaseInsensitive) == 0) return window;
+  }
+  return nullptr;
+}
+
+QString TForm::DefinitionText() const {
+  QFile file(QStringLiteral(":/definitions/") + definitionName_);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw EReadError(QStringLiteral("%1: window definition not found").arg(definitionName_));
+  }
+  return QString::fromUtf8(file.readAll());
+}
+
+HandlerTable TForm::Handlers() {
+  return {};
+}
+
+void TForm::LoadDefinition() {
+  const HandlerTable handlers = Handlers();
+  DefinitionReader reader(definitionName_, handlers, [](const QString& name) -> core::TComponent* {
+    return FindWindow(name);
+  });
+  try {
+    reader.Read(*this, ParseDefinition(definitionName_, DefinitionText()));
+  } catch (...) {
+    failurePlace_ = reader.Place();
+    throw;
+  }
+  bindMembers();
+  orderTabStops();
+}
+
+void TForm::bindMembers() {
+  for (const Binding& binding : bindings_) {
+    core::TComponent* component = FindComponent(binding.name);
+    if (!component) {
+      throw EReadError(
+          QStringLiteral("%1: no component named %2").arg(definitionName_, binding.name));
+    }
+    if (!binding.bind(component)) {
+      throw EReadError(QStringLiteral("%1: component %2 is not of the class its member expects")
+                           .arg(definitionName_, binding.name));
+    }
+  }
+}
+
+// The tab stops take the focus in the order of their TabOrder, and those without one in the
+// order of the definition, after them.
+void TForm::orderTabStops() {
+  std::vector<TControl*> tabStops;
+  for (int index = 0; index < ComponentCount(); ++index) {
+    auto* control = dynamic_cast<TControl*>(Components(index));
+    if (control && control->TabStop()) tabStops.push_back(control);
+  }
+  std::stable_sort(tabStops.begin(), tabStops.end(), [](TControl* first, TControl* second) {
+    const auto rank = [](TControl* control) {
+      return control->TabOrder() < 0 ? std::numeric_limits<int>::max() : control->TabOrder();
+    };
+    return rank(first) < rank(second);
+  });
+  for (size_t index = 1; index < tabStops.size(); ++index) {
+    QWidget::setTabOrder(tabStops[index - 1], tabStops[index]);
+  }
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) RunGuarded([this] { OnCreate(this); });
+}
+
+QWidget* TForm::ClientArea() const {
+  return clientArea_;
+}
+
+void TForm::Show() {
+  show();
+  raise();
+  activateWindow();
+}
+
+void TForm::Hide() {
+  hide();
+}
+
+void TForm::Close() {
+  close();
+}
+
+int TForm::ShowModal() {
+  if (isVisible() || modalLoop_) {
+    throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
+  }
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  modalLoop_ = &loop;
+  Show();
+  // Ends when the window is hidden, or at once when the application has been told to end.
+  loop.exec(QEventLoop::DialogExec);
+  modalLoop_ = nullptr;
+  hide();
+  setWindowModality(Qt::NonModal);
+  return mrCancel;
+}
+
+// The close box, the system menu and Alt+F4 all come here. The close action starts as hide;
+// closing the main window ends the program, after the close handler has run.
+void TForm::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  core::TCloseAction action = core::TCloseAction::caHide;
+  if (OnClose) {
+    try {
+      OnClose(this, action);
+    } catch (...) {
+      HandleEventException();  // the window stays open, so the user can close it again
+      return;
+    }
+  }
+  if (action == core::TCloseAction::caNone) return;
+  if (Application && Application->MainForm() == this) {
+    Application->Terminate();
+    return;
+  }
+  switch (action) {
+    case core::TCloseAction::caNone:
+      break;
+    case core::TCloseAction::caHide:
+      Hide();
+      break;
+    case core::TCloseAction::caMinimize:
+      showMinimized();
+      break;
+    case core::TCloseAction::caFree:
+      Hide();
+      QTimer::singleShot(0, this, [this] { delete this; });
+      break;
+  }
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (shownBefore_) return;
+  shownBefore_ = true;
+  placeAtFirstShowing();
+  // The frame is known only once the window manager has framed the window.
+  QTimer::singleShot(0, this, [this] { fitOuterSize(); });
+}
+
+void TForm::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  if (modalLoop_) modalLoop_->exit();
+}
+
+// Centring uses the outer size the definition gives: (screen width - Width) / 2, at least 0.
+void TForm::placeAtFirstShowing() {
+  if (position_ == TPosition::poDesigned) {
+    move(designLeft_, designTop_);
+    return;
+  }
+  if (position_ == TPosition::poDefault) return;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (position_ == TPosition::poMainFormCenter && Application && Application->MainForm() &&
+      Application->MainForm() != this) {
+    screen = Application->MainForm()->screen();
+  }
+  if (!screen) return;
+  const QRect area = screen->geometry();
+  move(area.x() + std::max(0, (area.width() - outerWidth_) / 2),
+       area.y() + std::max(0, (area.height() - outerHeight_) / 2));
+}
+
+// Width and Height include the frame: once the frame is known, the client area gives up its
+// room. Without a window manager there is no frame and nothing to do.
+void TForm::fitOuterSize() {
+  const QSize frameExtra = frameGeometry().size() - geometry().size();
+  if (frameExtra.isEmpty() || (frameExtra.width() == 0 && frameExtra.height() == 0)) return;
+  resize(outerWidth_ - frameExtra.width(), outerHeight_ - frameExtra.height());
+}
+
+void TForm::applyFont() {
+  setFont(font_.ToQFont());
+  QPalette palette = this->palette();
+  palette.setColor(QPalette::WindowText, font_.Color);
+  setPalette(palette);
+}
+
+void TForm::applyColor(const QColor& color) {
+  for (QWidget* widget : {static_cast<QWidget*>(this), scrollArea_->viewport(), clientArea_}) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, color);
+    widget->setPalette(palette);
+  }
+  setAutoFillBackground(true);
+}
+
+// Controls go first, last created first; the other components follow in DestroyComponents.
+void TForm::destroyControls() {
+  for (int index = ComponentCount() - 1; index >= 0; --index) {
+    if (index < ComponentCount() && Components(index)->IsControl()) delete Components(index);
+  }
+}
+
+}  // namespace forms
