@@ -1,10 +1,13 @@
 #pragma once
 
 #include <QString>
+#include <memory>
 #include <vector>
 
 #include "FieldTypes.h"
+#include "PendingRecord.h"
 #include "core/Component.h"
+#include "db/Cursor.h"
 
 namespace data {
 
@@ -18,6 +21,9 @@ class TField;
 // Bof and Eof follow the last move: opening and First set Bof; Last sets Eof; a move that finds
 // no further record in its direction sets the flag of that end instead of moving; a move that can
 // go ahead clears both; on an empty data set both stay set.
+//
+// The rows stay in the cursor; a move only changes an index, and a field reads its value from the
+// cursor when asked, so every operation costs the same on a table of any size.
 class TDataSet : public core::TComponent {
  public:
   explicit TDataSet(core::TComponent* owner);
@@ -79,11 +85,46 @@ class TDataSet : public core::TComponent {
   void RemoveDataSource(TDataSource* dataSource);
 
  protected:
+  // The rows of the command or table, freshly fetched; throws when they cannot be had.
+  virtual std::unique_ptr<db::Cursor> OpenCursor() = 0;
+  // "<Name>: <message>", as the data set's own messages read.
+  QString prefixed(const QString& message) const;
+  void Notification(core::TComponent* gone) override;
+
   TDataSetState state_ = TDataSetState::dsInactive;
   bool bof_ = true;
   bool eof_ = true;
   std::vector<TField*> fields_;            // in the order of the definition; owned by the window
   std::vector<TDataSource*> dataSources_;  // not owned
+
+ private:
+  friend class TField;
+
+  // What TField reads and writes.
+  QVariant fieldValue(const TField& field) const;
+  QVariant fieldValueAt(const TField& field, int displayRow) const;
+  void setFieldValue(TField& field, const QVariant& value);
+  bool fieldModified(const TField& field) const;
+
+  int rowCount() const;
+  bool editing() const;
+  QVariant cellValue(const TField& field, int row) const;
+  void bindFields(const db::Cursor& cursor);
+  void unbindFields();
+  void checkActive() const;
+  void checkCanModify() const;
+  void leaveEditing();  // drops the pending change and returns to browse state
+  std::vector<db::ColumnValue> changedColumnValues() const;
+
+  // Notices to every data source bound to this data set.
+  template <typename Notice>
+  void notify(Notice notice);
+  void checkInvariants() const;
+
+  std::unique_ptr<db::Cursor> cursor_;  // the rows while open; nullptr while closed
+  int currentRow_ = -1;                 // cursor row of the current record; -1 when there is none
+  int insertPosition_ = -1;  // display row of the pending new record; -1 unless inserting
+  PendingRecord pending_;    // values assigned since Edit or Insert; empty in browse state
 };
 
 }  // namespace data

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 #include "core/Component.h"
@@ -32,13 +33,15 @@ class TDataLink {
 
  protected:
   friend class TDataSource;
-  virtual void ActiveChanged() {}              // opened or closed (or the source changed)
-  virtual void DataSetChanged() {}             // rows or their order changed: open, refresh, insert, delete, post
+  virtual void ActiveChanged() {}  // opened or closed (or the source changed)
+  virtual void DataSetChanged() {
+  }  // rows or their order changed: open, refresh, insert, delete, post
   virtual void DataSetScrolled(int distance) {}  // the current record moved by `distance`
-  virtual void RecordChanged(TField* field) {}   // a value of the current record changed; nullptr: all of them
-  virtual void EditingChanged() {}             // entered or left edit or insert state
-  virtual void LayoutChanged() {}              // fields added, removed or shown differently
-  virtual void UpdateData() {}                 // write any text typed but not yet given to the field
+  virtual void RecordChanged(TField* field) {
+  }                                 // a value of the current record changed; nullptr: all of them
+  virtual void EditingChanged() {}  // entered or left edit or insert state
+  virtual void LayoutChanged() {}   // fields added, removed or shown differently
+  virtual void UpdateData() {}      // write any text typed but not yet given to the field
 
  private:
   TDataSource* dataSource_ = nullptr;
@@ -76,6 +79,14 @@ class TDataSource : public core::TComponent {
   friend class TDataLink;
   void addLink(TDataLink* link);
   void removeLink(TDataLink* link);
+  // Tells every link; a link that detaches meanwhile (its control destroyed) is not told after.
+  template <typename Notice>
+  void forEachLink(Notice notice) {
+    const std::vector<TDataLink*> links = links_;
+    for (TDataLink* link : links) {
+      if (std::find(links_.begin(), links_.end(), link) != links_.end()) notice(*link);
+    }
+  }
 
   TDataSet* dataSet_ = nullptr;
   bool autoEdit_ = true;

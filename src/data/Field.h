@@ -5,6 +5,8 @@
 
 #include "FieldTypes.h"
 #include "core/Component.h"
+#include "db/CellValue.h"
+#include "db/ColumnDescription.h"
 
 namespace data {
 
@@ -13,6 +15,10 @@ class TDataSet;
 // One column of a data set as the program sees it: a persistent field declared in a window
 // definition and bound to a result column by name when the data set opens. Values are those of
 // the data set's current record, or of the pending record while it is edited or inserted.
+//
+// A value is held in the field's own representation ("stored value"): qint64 for integer kinds,
+// qint64 ten-thousandths for BCD, double for Float, double days for DateTime, QString for text; a
+// null QVariant for null.
 class TField : public core::TComponent {
  public:
   explicit TField(core::TComponent* owner);
@@ -36,6 +42,9 @@ class TField : public core::TComponent {
   bool Visible() const { return visible_; }
   void SetVisible(bool visible) { visible_ = visible; }
   bool Required() const { return required_; }
+  void SetRequired(bool required) { required_ = required; }
+  // 1-based position of the bound column in the result; 0 while unbound.
+  int FieldNo() const { return columnIndex_ + 1; }
 
   // The column title: the display label when set, otherwise the field name.
   QString DisplayLabel() const;
@@ -68,27 +77,45 @@ class TField : public core::TComponent {
   int AsInteger() const;
   void SetAsInteger(int value);
   double AsFloat() const;
+  void SetAsFloat(double value);
   QString AsString() const;
   void SetAsString(const QString& value);
-  QVariant Value() const;  // a null QVariant for null
+  // A null QVariant for null; otherwise int (integer kinds), double (BCD, Float), QDateTime
+  // (DateTime) or QString (text).
+  QVariant Value() const;
   void SetValue(const QVariant& value);
-  void Clear();            // makes the value null
+  void Clear();  // makes the value null
 
   // A typed character the field accepts in an edit box.
   virtual bool IsValidChar(QChar character) const;
 
  protected:
+  friend class TDataSet;
+
   // For the typed subclasses.
   void setDataType(TFieldType type) { dataType_ = type; }
   virtual int defaultDisplayWidth() const { return 10; }
-  // The display text of a stored value (the column's representation, db::CellValue).
+  // The display text of a stored value (never null).
   virtual QString displayTextOf(const QVariant& value) const;
   virtual QString editTextOf(const QVariant& value) const { return displayTextOf(value); }
-  // Converts edit text to a value of the field's type; throws the field's message.
+  // Converts edit text (not empty) to a stored value; throws the field's message.
   virtual QVariant valueFromText(const QString& text) const;
+  // Converts a value given through SetValue (not null) to a stored value; throws the field's
+  // message.
+  virtual QVariant valueFromPublic(const QVariant& value) const;
+  // The stored value as Value() hands it out (never null).
+  virtual QVariant publicValueOf(const QVariant& value) const { return value; }
+  // A fetched cell (never null) of a column of `columnType`, converted to the field's type.
+  virtual QVariant valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const;
+  // A stored value (never null) in the representation a column of `columnType` takes.
+  virtual QVariant columnValueOf(const QVariant& value, db::ColumnType columnType) const;
+
   void Notification(core::TComponent* gone) override;
 
  private:
+  QVariant storedValue() const;
+  void store(const QVariant& value);
+
   TDataSet* dataSet_ = nullptr;
   QString fieldName_;
   QString displayLabel_;
@@ -98,6 +125,8 @@ class TField : public core::TComponent {
   bool readOnly_ = false;
   bool visible_ = true;
   bool required_ = false;
+  int columnIndex_ = -1;  // position of the bound column in the result; -1 while unbound
+  db::ColumnType columnType_ = db::ColumnType::Unknown;  // of the bound column
 };
 
 }  // namespace data

@@ -1,0 +1,85 @@
+#include "BCDField.h"
+
+#include <QLocale>
+
+#include "CellNumbers.h"
+#include "DataMessages.h"
+#include "DatabaseError.h"
+#include "NumberText.h"
+
+namespace data {
+
+namespace {
+
+// The limits of a 64-bit count of ten-thousandths.
+constexpr double smallestValue = -922337203685477.5808;
+constexpr double largestValue = 922337203685477.5807;
+
+}  // namespace
+
+TBCDField::TBCDField(core::TComponent* owner) : TField(owner) {
+  setDataType(TFieldType::ftBCD);
+  SetSize(4);
+}
+
+const core::PropertyTable& TBCDField::Properties() {
+  static const core::PropertyTable table = [] {
+    core::PropertyTable properties(&TField::Properties());
+    properties.value<TBCDField>("Precision",
+                                [](TBCDField& field, const core::PropertyValue& value) {
+                                  field.SetPrecision(value.toInt());
+                                });
+    return properties;
+  }();
+  return table;
+}
+
+bool TBCDField::IsValidChar(QChar character) const {
+  return character.isDigit() || character == QLatin1Char('+') || character == QLatin1Char('-') ||
+         QLocale().decimalPoint() == QString(character);
+}
+
+int TBCDField::defaultDisplayWidth() const {
+  return precision_ > 0 ? precision_ + 1 : 10;
+}
+
+QString TBCDField::displayTextOf(const QVariant& value) const {
+  return TenThousandthsText(value.toLongLong());
+}
+
+QVariant TBCDField::valueFromText(const QString& text) const {
+  const std::optional<double> number = ParseFloatText(text);
+  if (!number) throw EDatabaseError(InvalidFloatMessage(text, DisplayName()));
+  return checkedValue(*number);
+}
+
+QVariant TBCDField::valueFromPublic(const QVariant& value) const {
+  if (value.typeId() == QMetaType::QString) return valueFromText(value.toString());
+  bool ok = false;
+  const double number = value.toDouble(&ok);
+  if (!ok) throw EDatabaseError(InvalidFloatMessage(value.toString(), DisplayName()));
+  return checkedValue(number);
+}
+
+QVariant TBCDField::publicValueOf(const QVariant& value) const {
+  return static_cast<double>(value.toLongLong()) / 10000.0;
+}
+
+QVariant TBCDField::valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const {
+  const std::optional<qint64> tenThousandths = TenThousandthsOfCell(cell, columnType);
+  return tenThousandths ? QVariant(*tenThousandths) : QVariant();
+}
+
+QVariant TBCDField::columnValueOf(const QVariant& value, db::ColumnType columnType) const {
+  if (columnType == db::ColumnType::BCD) return value.toLongLong();
+  return ColumnNumber(static_cast<double>(value.toLongLong()) / 10000.0, columnType);
+}
+
+QVariant TBCDField::checkedValue(double value) const {
+  const std::optional<qint64> tenThousandths = ToTenThousandths(value);
+  if (!tenThousandths)
+    throw EDatabaseError(OutOfRangeMessage(value, DisplayName(), smallestValue, largestValue));
+  return *tenThousandths;
+}
+
+}  // namespace data

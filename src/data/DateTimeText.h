@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QDateTime>
+#include <QLocale>
+#include <QString>
+#include <optional>
+
+namespace data {
+
+// Date-times are held as days since 30 December 1899, the time of day as the fraction; a negative
+// value counts days back with the fraction still meaning the time of day. They carry no time zone.
+QDateTime DateTimeFromDays(double days);
+double DaysFromDateTime(const QDateTime& dateTime);
+
+// The locale's short date; when the time of day is not midnight, a blank and the long time.
+QString DateTimeText(double days, const QLocale& locale = QLocale());
+// Accepts the forms DateTimeText writes (and a date alone).
+std::optional<double> ParseDateTimeText(const QString& text, const QLocale& locale = QLocale());
+
+// The locale's long time format without its time zone (stored date-times have none), rewritten
+// with pieces Qt can render where the locale's pattern holds letters it cannot.
+QString LongTimeFormat(const QLocale& locale);
+
+}  // namespace data

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "Field.h"
+
+namespace data {
+
+// Unicode text of at most Size characters: a value written is cut to Size; a value read from the
+// database is taken whole, whatever its length.
+class TWideStringField : public TField {
+ public:
+  explicit TWideStringField(core::TComponent* owner);
+
+ protected:
+  int defaultDisplayWidth() const override { return Size(); }
+  QVariant valueFromText(const QString& text) const override;
+  QVariant valueFromPublic(const QVariant& value) const override;
+};
+
+// Unicode text without a size.
+class TMemoField : public TField {
+ public:
+  explicit TMemoField(core::TComponent* owner);
+};
+
+}  // namespace data
