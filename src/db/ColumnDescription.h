@@ -25,15 +25,15 @@ QString ColumnTypeName(ColumnType type);
 
 // What a result column is, as the data layer needs it to bind a field and to write a row back.
 struct ColumnDescription {
-  QString name;          // as the database reports it, renamed when nameless or a duplicate
+  QString name;  // as the database reports it, renamed when nameless or a duplicate
   ColumnType type = ColumnType::Unknown;
-  int size = 0;          // characters of a WideString; 0 for other types
-  int precision = 0;     // digits of a BCD
-  int scale = 0;         // digits after the point of a BCD
+  int size = 0;       // characters of a WideString; 0 for other types
+  int precision = 0;  // digits of a BCD
+  int scale = 0;      // digits after the point of a BCD
   bool autoIncrement = false;
-  bool key = false;      // part of the table's primary key
-  QString originTable;   // empty for an expression
-  QString originColumn;  // empty for an expression
+  bool key = false;        // part of the table's primary key
+  QString originTable;     // empty for an expression
+  QString originColumn;    // empty for an expression
   bool updatable = false;  // a change to it can be written back
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QVariant>
+#include <cstddef>
 #include <utility>
 #include <vector>
 
@@ -40,6 +41,9 @@ class Cursor {
   virtual void deleteRow(int row) = 0;
   // Runs the command again and replaces every row.
   virtual void refresh() = 0;
+
+  // Bytes the fetched rows take in memory, unused capacity included; 0 when not known.
+  virtual std::size_t memoryBytes() const { return 0; }
 };
 
 }  // namespace db

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <QString>
+
+namespace db {
+
+// The engine's message as the user sees it: trailing full stops, exclamation marks and blanks
+// removed.
+QString WithoutTrailingPunctuation(const QString& message);
+
+// Throws core::EOleException with `message`, trailing punctuation removed.
+[[noreturn]] void ThrowDatabaseError(const QString& message);
+// Throws core::EOleException with the last error the engine reported on `database`.
+[[noreturn]] void ThrowDatabaseError(sqlite3* database);
+
+}  // namespace db

@@ -1,0 +1,83 @@
+#include "DatabaseFile.h"
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include "DatabaseError.h"
+
+namespace db {
+namespace {
+
+// Long enough for another program's short write to finish, short enough that a locked file
+// fails with a message instead of hanging the window.
+constexpr int kBusyTimeoutMilliseconds = 3000;
+
+// SQLite opens any file, even an empty one, and only fails on the first read; the header is the
+// reliable sign of a database.
+bool HasDatabaseHeader(const QString& path) {
+  static constexpr char kHeader[] = "SQLite format 3";  // 16 bytes with its terminating zero
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return false;
+  const QByteArray start = file.read(sizeof kHeader);
+  return start == QByteArray(kHeader, sizeof kHeader);
+}
+
+// Root may write any file, so the permission bits are asked too: a file that nobody may write
+// is opened read-only even then.
+bool FileIsWritable(const QString& path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  if (access(encoded.constData(), W_OK) != 0) return false;
+  constexpr QFileDevice::Permissions kAnyWrite =
+      QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+  return (QFileInfo(path).permissions() & kAnyWrite) != 0;
+}
+
+[[noreturn]] void ThrowUnrecognizedFormat(const QString& path) {
+  ThrowDatabaseError(QStringLiteral("Unrecognized database format '%1'.").arg(path));
+}
+
+// Reads the schema once so that a damaged file fails now rather than at the first command.
+void CheckSchemaReadable(sqlite3* database, const QString& path) {
+  const int result =
+      sqlite3_exec(database, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr);
+  if (result == SQLITE_NOTADB) ThrowUnrecognizedFormat(path);
+  if (result != SQLITE_OK) ThrowDatabaseError(database);
+}
+
+}  // namespace
+
+QString AbsoluteDataSourcePath(const QString& dataSource) {
+  QString path = dataSource;
+  path.replace(u'\\', u'/');
+  return QDir::cleanPath(QDir::current().absoluteFilePath(path));
+}
+
+OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
+  const QFileInfo info(absolutePath);
+  if (!info.exists() || info.isDir()) {
+    ThrowDatabaseError(QStringLiteral("Could not find file '%1'.").arg(absolutePath));
+  }
+  if (!HasDatabaseHeader(absolutePath)) ThrowUnrecognizedFormat(absolutePath);
+
+  OpenedDatabase opened;
+  opened.readOnly = !FileIsWritable(absolutePath);
+  const int access = opened.readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
+  sqlite3* raw = nullptr;
+  const int result = sqlite3_open_v2(QFile::encodeName(absolutePath).constData(), &raw,
+                                     access | SQLITE_OPEN_NOMUTEX, nullptr);
+  opened.handle.reset(raw);  // owned even when the open failed, as SQLite asks
+  if (result != SQLITE_OK) {
+    if (!raw) ThrowDatabaseError(QString::fromUtf8(sqlite3_errstr(result)));
+    ThrowDatabaseError(raw);
+  }
+  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  sqlite3_extended_result_codes(raw, 0);
+  CheckSchemaReadable(raw, absolutePath);
+  if (sqlite3_db_readonly(raw, "main") == 1) opened.readOnly = true;
+  return opened;
+}
+
+}  // namespace db

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+#include "SqliteHandles.h"
+
+namespace db {
+
+// An SQLite database file opened for this program.
+struct OpenedDatabase {
+  DatabaseHandle handle;
+  bool readOnly = false;  // the file cannot be written: rows can be read but never changed
+};
+
+// The absolute path of a data source named relative to the working folder, "\" read as "/".
+QString AbsoluteDataSourcePath(const QString& dataSource);
+
+// Opens an existing SQLite file, read and write when the file allows it, read-only otherwise.
+// Never creates a file and never locks other processes out. Fails with "Could not find file
+// '<path>'" when there is no such file and "Unrecognized database format '<path>'" when the file
+// is not an SQLite database.
+OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
+
+}  // namespace db

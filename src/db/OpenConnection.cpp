@@ -1,0 +1,29 @@
+// Chooses the engine that serves a connection string.
+#include "Connection.h"
+#include "ConnectionString.h"
+#include "DatabaseError.h"
+#include "DatabaseFile.h"
+#include "SqliteConnection.h"
+
+namespace db {
+namespace {
+
+// The provider the program's connection string names; the embedded SQLite engine serves it.
+bool ServedBySqlite(const QString& provider) {
+  return provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
+std::unique_ptr<Connection> OpenConnection(const QString& connectionString) {
+  const ConnectionString settings(connectionString);
+  if (!ServedBySqlite(settings.value(QStringLiteral("Provider")))) {
+    ThrowDatabaseError(
+        QStringLiteral("Provider cannot be found. It may not be properly installed."));
+  }
+  const QString path = AbsoluteDataSourcePath(settings.value(QStringLiteral("Data Source")));
+  OpenedDatabase opened = OpenDatabaseFile(path);
+  return std::make_unique<SqliteConnection>(std::move(opened.handle), opened.readOnly);
+}
+
+}  // namespace db

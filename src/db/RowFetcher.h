@@ -1,0 +1,26 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include <vector>
+
+#include "ColumnDescription.h"
+#include "RowStore.h"
+
+namespace db {
+
+// Steps `statement` to its end and appends every row to `store`, column i decoded as
+// `decodeTypes[i]`. The statement is reset at once, also on failure, so that it holds no read
+// transaction that would keep other processes from writing.
+void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
+               RowStore& store);
+
+// Appends the statement's current row to the end of storage without placing it (see RowStore).
+void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
+                      RowStore& store);
+
+// Overwrites the row at `position` with the statement's current row.
+void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
+                      RowStore& store, int position);
+
+}  // namespace db

@@ -1,0 +1,132 @@
+#include "RowWriter.h"
+
+#include <algorithm>
+
+#include "DatabaseError.h"
+#include "RowFetcher.h"
+#include "RowGuard.h"
+#include "SqliteStatement.h"
+#include "ValueBinding.h"
+
+namespace db {
+namespace {
+
+[[noreturn]] void ThrowRowNotFound() {
+  ThrowDatabaseError(
+      QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                     "since it was last read."));
+}
+
+// The changed columns, each once (the last value given wins), in column order.
+std::vector<ColumnValue> DistinctColumns(const std::vector<ColumnValue>& values) {
+  std::vector<ColumnValue> distinct;
+  for (auto value = values.rbegin(); value != values.rend(); ++value) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const ColumnValue& kept) {
+      return kept.first == value->first;
+    });
+    if (!seen) distinct.push_back(*value);
+  }
+  std::sort(
+      distinct.begin(), distinct.end(),
+      [](const ColumnValue& left, const ColumnValue& right) { return left.first < right.first; });
+  return distinct;
+}
+
+}  // namespace
+
+RowWriter::RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes)
+    : database_(database), target_(std::move(target)), storeTypes_(std::move(storeTypes)) {}
+
+QString RowWriter::returningClause() const {
+  QStringList columns;
+  for (const QString& name : target_.columnNames) columns.append(QuotedIdentifier(name));
+  return QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
+}
+
+BoundSql::Binder RowWriter::newValueBinder(const ColumnValue& value) const {
+  const ColumnType type = storeTypes_[value.first];
+  return [type, variant = value.second](sqlite3_stmt* statement, int index) {
+    BindVariantValue(statement, index, type, variant);
+  };
+}
+
+void RowWriter::appendWhere(BoundSql& sql, const RowStore& store, int position,
+                            const std::vector<int>& guardedColumns) const {
+  std::vector<int> columns = target_.identityColumns;
+  for (int column : guardedColumns) {
+    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+      columns.push_back(column);
+    }
+  }
+  sql << QStringLiteral(" WHERE ");
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    if (index > 0) sql << QStringLiteral(" AND ");
+    const int column = columns[index];
+    AppendRowGuard(sql, target_.columnNames[column], storeTypes_[column],
+                   store.value(position, column));
+  }
+}
+
+void RowWriter::update(RowStore& store, int position, const std::vector<ColumnValue>& changed) {
+  const std::vector<ColumnValue> values = DistinctColumns(changed);
+  if (values.empty()) return;
+  BoundSql sql;
+  sql << QStringLiteral("UPDATE ") << target_.quotedTable() << QStringLiteral(" SET ");
+  std::vector<int> changedColumns;
+  for (const ColumnValue& value : values) {
+    if (!changedColumns.empty()) sql << QStringLiteral(", ");
+    sql << QuotedIdentifier(target_.columnNames[value.first]) << QStringLiteral(" = ");
+    sql.marker(newValueBinder(value));
+    changedColumns.push_back(value.first);
+  }
+  appendWhere(sql, store, position, changedColumns);
+  sql << returningClause();
+  StatementHandle statement = sql.prepare(database_);
+  if (!StepRow(statement.get())) ThrowRowNotFound();
+  AssignCurrentRow(statement.get(), storeTypes_, store, position);
+  RunStatement(statement.get());
+}
+
+void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnValue>& values) {
+  const std::vector<ColumnValue> distinct = DistinctColumns(values);
+  BoundSql sql;
+  sql << QStringLiteral("INSERT INTO ") << target_.quotedTable();
+  if (distinct.empty()) {
+    sql << QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QStringList columns;
+    for (const ColumnValue& value : distinct) {
+      columns.append(QuotedIdentifier(target_.columnNames[value.first]));
+    }
+    sql << QStringLiteral(" (") << columns.join(QStringLiteral(", "))
+        << QStringLiteral(") VALUES (");
+    for (std::size_t index = 0; index < distinct.size(); ++index) {
+      if (index > 0) sql << QStringLiteral(", ");
+      sql.marker(newValueBinder(distinct[index]));
+    }
+    sql << u')';
+  }
+  sql << returningClause();
+  StatementHandle statement = sql.prepare(database_);
+  if (!StepRow(statement.get())) ThrowDatabaseError(QStringLiteral("The row was not stored"));
+  AppendCurrentRow(statement.get(), storeTypes_, store);
+  store.placeAppendedRow(position);
+  RunStatement(statement.get());
+}
+
+void RowWriter::remove(RowStore& store, int position) {
+  std::vector<int> everyColumn(target_.columnNames.size());
+  for (std::size_t column = 0; column < everyColumn.size(); ++column) {
+    everyColumn[column] = static_cast<int>(column);
+  }
+  BoundSql sql;
+  sql << QStringLiteral("DELETE FROM ") << target_.quotedTable();
+  // Guarded by every value read, so that a row someone else has just changed is not deleted.
+  appendWhere(sql, store, position, everyColumn);
+  StatementHandle statement = sql.prepare(database_);
+  RunStatement(statement.get());
+  if (sqlite3_changes(database_) != 1) ThrowRowNotFound();
+  store.removeRow(position);
+}
+
+}  // namespace db

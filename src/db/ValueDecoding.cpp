@@ -1,0 +1,93 @@
+#include "ValueDecoding.h"
+
+#include <cmath>
+#include <limits>
+
+#include "StoredDateTime.h"
+
+namespace db {
+namespace {
+
+constexpr double kTenThousandths = 10000.0;
+
+QByteArrayView Utf8Text(sqlite3_stmt* statement, int index) {
+  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+  return QByteArrayView(text, sqlite3_column_bytes(statement, index));
+}
+
+double WidenedSingle(double value) {
+  return static_cast<double>(static_cast<float>(value));
+}
+
+StoredCell CurrencyFromInteger(qint64 value) {
+  constexpr qint64 kLargest = std::numeric_limits<qint64>::max() / 10000;
+  if (value > kLargest || value < -kLargest) return StoredCell::Real(static_cast<double>(value));
+  return StoredCell::Integer(value * 10000);
+}
+
+StoredCell CurrencyFromReal(double value) {
+  const double scaled = std::round(value * kTenThousandths);
+  if (!std::isfinite(scaled) || std::fabs(scaled) >= 9.2e18) return StoredCell::Real(value);
+  return StoredCell::Integer(static_cast<qint64>(scaled));
+}
+
+StoredCell FromInteger(sqlite3_stmt* statement, int index, ColumnType type) {
+  const qint64 value = sqlite3_column_int64(statement, index);
+  switch (type) {
+    case ColumnType::BCD:
+      return CurrencyFromInteger(value);
+    case ColumnType::Single:
+      return StoredCell::Real(WidenedSingle(static_cast<double>(value)));
+    case ColumnType::Float:
+      return StoredCell::Real(static_cast<double>(value));
+    default:
+      return StoredCell::Integer(value);
+  }
+}
+
+StoredCell FromReal(sqlite3_stmt* statement, int index, ColumnType type) {
+  const double value = sqlite3_column_double(statement, index);
+  switch (type) {
+    case ColumnType::BCD:
+      return CurrencyFromReal(value);
+    case ColumnType::Single:
+      return StoredCell::Real(WidenedSingle(value));
+    default:
+      return StoredCell::Real(value);
+  }
+}
+
+StoredCell FromText(sqlite3_stmt* statement, int index, ColumnType type) {
+  const QByteArrayView text = Utf8Text(statement, index);
+  if (type == ColumnType::DateTime) {
+    if (const std::optional<double> days = ParseStoredDateTime(text)) {
+      return StoredCell::Real(*days);
+    }
+  }
+  return StoredCell::Utf8(text);
+}
+
+}  // namespace
+
+RowStore::Storage StorageFor(ColumnType type) {
+  return type == ColumnType::WideString || type == ColumnType::Memo ? RowStore::Storage::Text
+                                                                    : RowStore::Storage::Number;
+}
+
+StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type) {
+  const int storedType = sqlite3_column_type(statement, index);
+  if (storedType == SQLITE_NULL) return StoredCell::Null();
+  // A text column takes every value as text, numbers in their SQLite text form.
+  if (StorageFor(type) == RowStore::Storage::Text)
+    return StoredCell::Utf8(Utf8Text(statement, index));
+  switch (storedType) {
+    case SQLITE_INTEGER:
+      return FromInteger(statement, index, type);
+    case SQLITE_FLOAT:
+      return FromReal(statement, index, type);
+    default:
+      return FromText(statement, index, type);  // text, or a blob read as its bytes
+  }
+}
+
+}  // namespace db

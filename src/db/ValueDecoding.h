@@ -1,0 +1,22 @@
+#pragma once
+
+#include <sqlite3.h>
+
+#include "ColumnDescription.h"
+#include "RowStore.h"
+#include "StoredCell.h"
+
+namespace db {
+
+// Text types are held as text; every other type as numbers, with room for a stored value that
+// does not fit.
+RowStore::Storage StorageFor(ColumnType type);
+
+// Reads result column `index` of the current row in the representation CellValue gives for
+// `type`: ten-thousandths for BCD, a single-precision value widened for Single, days for a
+// DateTime stored as text. A value that does not fit the type (text in a number or date column,
+// a fraction in an integer column) is kept as it was stored. Text views point into the statement
+// and live until the next step.
+StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type);
+
+}  // namespace db

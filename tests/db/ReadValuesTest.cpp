@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include "TestDatabase.h"
+#include "db/CellValue.h"
+
+namespace {
+
+using Kind = db::CellValue::Kind;
+
+// A table of one column of the given declared type, one row per stored value (SQL literals).
+class ReadValues : public testing::Test {
+ protected:
+  std::unique_ptr<db::Cursor> openColumn(const QString& declaredType, const QStringList& literals) {
+    database_.execute(
+        QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c %1)").arg(declaredType));
+    for (const QString& literal : literals) {
+      database_.execute(QStringLiteral("INSERT INTO t (c) VALUES (%1)").arg(literal));
+    }
+    connection_ = database_.connect();
+    return connection_->openTable(QStringLiteral("t"));
+  }
+
+  TestDatabase database_;
+  std::unique_ptr<db::Connection> connection_;
+};
+
+TEST_F(ReadValues, CurrencyStoredAsRealOrIntegerReadsAsTenThousandths) {
+  auto cursor = openColumn(QStringLiteral("CURRENCY"), {"32.38", "5", "-0.0001", "NULL"});
+  EXPECT_EQ(database_.queryText("SELECT typeof(c) FROM t WHERE id = 2"), QStringLiteral("integer"));
+  EXPECT_EQ(cursor->value(0, 1).kind, Kind::Integer);
+  EXPECT_EQ(cursor->value(0, 1).integer, 323800);
+  EXPECT_EQ(cursor->value(1, 1).integer, 50000);
+  EXPECT_EQ(cursor->value(2, 1).integer, -1);
+  EXPECT_TRUE(cursor->value(3, 1).isNull());
+}
+
+TEST_F(ReadValues, SingleReadsAsTheSinglePrecisionValueWidened) {
+  auto cursor = openColumn(QStringLiteral("SINGLE"), {"0.15", "0.25"});
+  EXPECT_EQ(cursor->value(0, 1).kind, Kind::Real);
+  EXPECT_EQ(cursor->value(0, 1).real, static_cast<double>(0.15f));
+  EXPECT_EQ(QString::number(cursor->value(0, 1).real, 'g', 15),
+            QStringLiteral("0.150000005960464"));
+  EXPECT_EQ(cursor->value(1, 1).real, 0.25);
+}
+
+struct DateCase {
+  const char* name;
+  const char* stored;  // SQL literal
+  double days;         // since 30 December 1899
+};
+
+class ReadDates : public ReadValues, public testing::WithParamInterface<DateCase> {};
+
+TEST_P(ReadDates, ReadsDaysSinceTheEpoch) {
+  auto cursor = openColumn(QStringLiteral("DATETIME"), {QString::fromUtf8(GetParam().stored)});
+  const db::CellValue value = cursor->value(0, 1);
+  ASSERT_EQ(value.kind, Kind::Real);
+  EXPECT_NEAR(value.real, GetParam().days, 1e-9);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ReadDates,
+    testing::Values(DateCase{"date_alone_is_midnight", "'1996-07-04'", 35250},
+                    DateCase{"date_and_time", "'1996-07-04 18:00:00'", 35250.75},
+                    DateCase{"t_separator_and_minutes", "'1996-07-04T06:00'", 35250.25},
+                    DateCase{"fraction_of_a_second", "'1996-07-04 00:00:00.5'",
+                             35250 + 0.5 / 86400},
+                    DateCase{"epoch", "'1899-12-30'", 0},
+                    DateCase{"before_epoch_time_counts_forward", "'1899-12-29 06:00:00'", -1.25},
+                    DateCase{"leap_day", "'2000-02-29 12:00:00'", 36585.5},
+                    DateCase{"time_alone", "'12:00:00'", 0.5}),
+    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+
+// A value that does not fit its column comes as it was stored, without failing.
+struct MismatchCase {
+  const char* name;
+  const char* declaredType;
+  const char* stored;
+  Kind kind;
+  const char* text;
+};
+
+class ReadMismatch : public ReadValues, public testing::WithParamInterface<MismatchCase> {};
+
+TEST_P(ReadMismatch, ComesAsStored) {
+  auto cursor = openColumn(QString::fromUtf8(GetParam().declaredType),
+                           {QString::fromUtf8(GetParam().stored)});
+  const db::CellValue value = cursor->value(0, 1);
+  EXPECT_EQ(value.kind, GetParam().kind);
+  if (value.kind == Kind::Text)
+    EXPECT_EQ(value.text.toString(), QString::fromUtf8(GetParam().text));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stored, ReadMismatch,
+    testing::Values(
+        MismatchCase{"text_in_datetime", "DATETIME", "'next Tuesday'", Kind::Text, "next Tuesday"},
+        MismatchCase{"impossible_date", "DATETIME", "'1996-02-30'", Kind::Text, "1996-02-30"},
+        MismatchCase{"empty_text_in_datetime", "DATETIME", "''", Kind::Text, ""},
+        MismatchCase{"text_in_integer", "INTEGER", "'abc'", Kind::Text, "abc"},
+        MismatchCase{"fraction_in_integer", "INTEGER", "2.5", Kind::Real, ""},
+        MismatchCase{"text_in_currency", "CURRENCY", "'n/a'", Kind::Text, "n/a"},
+        MismatchCase{"number_in_text_column", "NVARCHAR(5)", "12", Kind::Text, "12"},
+        MismatchCase{"blob_in_text_column", "TEXT", "x'414243'", Kind::Text, "ABC"}),
+    [](const testing::TestParamInfo<MismatchCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ReadValues, TextKeepsEveryCharacter) {
+  const QString longText = QString(70000, u'長');
+  auto cursor = openColumn(QStringLiteral("NVARCHAR(5)"),
+                           {"'台北市大安區'", "''", "NULL", "'" + longText + "'", "'𠀀 emoji 😀'"});
+  EXPECT_EQ(cursor->value(0, 1).text.toString(), QStringLiteral("台北市大安區"));
+  EXPECT_EQ(cursor->value(1, 1).kind, Kind::Text);
+  EXPECT_TRUE(cursor->value(1, 1).text.isEmpty());
+  EXPECT_TRUE(cursor->value(2, 1).isNull());
+  EXPECT_EQ(cursor->value(3, 1).text.toString(), longText);
+  EXPECT_EQ(cursor->value(4, 1).text.toString(), QStringLiteral("𠀀 emoji 😀"));
+}
+
+TEST_F(ReadValues, ManyRowsKeepTheirValues) {
+  database_.execute(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, name NVARCHAR(40), day DATETIME)"));
+  database_.execute(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 50000) "
+      "INSERT INTO t SELECT i, '收貨人' || i, date('1996-07-04', '+' || (i % 1000) || ' days') "
+      "FROM n"));
+  auto cursor = database_.connect()->openTable(QStringLiteral("t"));
+  ASSERT_EQ(cursor->rowCount(), 50000);
+  for (int row : {0, 16383, 16384, 49999}) {
+    EXPECT_EQ(cursor->value(row, 0).integer, row + 1);
+    EXPECT_EQ(cursor->value(row, 1).text.toString(), QStringLiteral("收貨人%1").arg(row + 1));
+    EXPECT_EQ(cursor->value(row, 2).real, 35250 + (row + 1) % 1000);
+  }
+}
+
+}  // namespace
