@@ -1,0 +1,140 @@
+#pragma once
+
+#include <QFont>
+#include <QRect>
+
+#include "GridColumns.h"
+#include "GridDataLink.h"
+#include "GridOptions.h"
+#include "core/Events.h"
+#include "forms/Control.h"
+
+class QScrollBar;
+
+namespace data {
+class TDataSet;
+class TDataSource;
+}  // namespace data
+
+namespace controls {
+
+class GridGeometry;
+struct GridPaintState;
+
+// A read-only grid over a data source: a title row, an indicator column and one row per record,
+// the current record's row highlighted. It draws only the rows on screen, reading each cell's
+// text from its field, so that a table of any size costs the same to show and to move through.
+// Every move it makes goes through the data set; every move of the data set moves its highlight.
+//
+// Settings: DataSource, Options, ReadOnly, TitleFont.Name/Height/Charset/Color/Style, OnDblClick,
+// and those of every control.
+class TDBGrid : public forms::TControl {
+ public:
+  explicit TDBGrid(core::TComponent* owner);
+  ~TDBGrid() override;
+
+  static const core::PropertyTable& Properties();
+  const core::PropertyTable& properties() const override { return Properties(); }
+
+  data::TDataSource* DataSource() const { return link_.DataSource(); }
+  void SetDataSource(data::TDataSource* dataSource);
+  TDBGridOptions Options() const { return options_; }
+  void SetOptions(TDBGridOptions options);
+  // The grid never edits; the setting is kept for its definition.
+  bool ReadOnly() const { return readOnly_; }
+  void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
+  const forms::TFont& TitleFont() const { return titleFont_; }
+  void SetTitleFont(const forms::TFont& font);
+
+  // Raised with the grid as sender by a left double-click anywhere among the cells.
+  core::TNotifyEvent OnDblClick;
+
+  // What the grid shows, for accessibility and for tests. Rows are the data set's display rows.
+  int ColumnCount() const { return columns_.Count(); }
+  const GridColumn& Column(int column) const { return columns_.At(column); }
+  int TopRow() const { return topRow_; }
+  // Data rows wholly on screen.
+  int FullyVisibleRows() const;
+  // Rows on screen that show a record, from TopRow(); 0 while closed or empty.
+  int RecordRowsOnScreen() const;
+  // The highlighted display row; -1 when no row is highlighted.
+  int HighlightedRow() const;
+  QString CellText(int displayRow, int column) const;
+  // The area of the cells, inside the frame and beside the scroll bars.
+  QRect CellArea() const;
+  QRect TitleRect(int column) const;
+  // `displayRow` must be on screen.
+  QRect DataCellRect(int displayRow, int column) const;
+  QRect IndicatorRect(int displayRow) const;
+  QScrollBar* VerticalScrollBar() const { return verticalScrollBar_; }
+  QScrollBar* HorizontalScrollBar() const { return horizontalScrollBar_; }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  // Tab and Shift+Tab stay in the grid.
+  bool focusNextPrevChild(bool next) override;
+  void Notification(core::TComponent* gone) override;
+
+ private:
+  friend class GridDataLink;
+
+  // A drag that began on the title row.
+  struct TitleDrag {
+    enum class Kind { None, Resize, Move };
+    Kind kind = Kind::None;
+    int column = -1;       // the column being resized or moved
+    QPoint pressedAt;      // where the button went down
+    bool started = false;  // a move: the pointer has gone far enough to count as a drag
+  };
+
+  // Notices from the data link.
+  void columnsChanged();
+  void rowsChanged();
+
+  data::TDataSet* activeDataSet() const;  // nullptr while closed
+  int displayRowCount() const;
+  int currentDisplayRow() const;
+  GridGeometry geometry() const;
+  GridPaintState paintState() const;
+  void layOutScrollBars();
+  void updateVerticalScrollBar();
+  void updateHorizontalScrollBar();
+  void notifyAccessibility(bool columnsRebuilt);
+
+  // Moves.
+  void moveToRow(int displayRow);
+  int bottomVisibleRow() const;
+  void verticalScrollAction(int action);
+
+  // Input.
+  bool handleKey(const QKeyEvent& event);
+  void pressAt(QPoint point, Qt::MouseButton button);
+  void dragTitle(QPoint point);
+  void dropTitle(QPoint point);
+  void showResizeCursorAt(QPoint point);
+
+  GridDataLink link_{*this};
+  TDBGridOptions options_ = TDBGridOptions::Defaults();
+  bool readOnly_ = false;
+  forms::TFont titleFont_;
+  QFont titleFontInUse_;  // titleFont_ as drawn; made again when the columns are
+  GridColumns columns_;
+  int topRow_ = 0;            // the display row shown first; keeps the current row on screen
+  int horizontalOffset_ = 0;  // pixels the data columns are scrolled to the left
+  int wheelRemainder_ = 0;    // wheel rotation (eighths of a degree) not yet turned into moves
+  TitleDrag titleDrag_;
+  QScrollBar* verticalScrollBar_;    // owned by the widget
+  QScrollBar* horizontalScrollBar_;  // owned by the widget
+};
+
+}  // namespace controls

@@ -1,0 +1,54 @@
+// The grid's moves through the data set: to a row on screen, and from the vertical scroll bar.
+
+#include <QScrollBar>
+#include <algorithm>
+
+#include "DBGrid.h"
+#include "data/DataSet.h"
+
+namespace controls {
+
+void TDBGrid::moveToRow(int displayRow) {
+  data::TDataSet* dataSet = activeDataSet();
+  if (!dataSet) return;
+  const int distance = displayRow - dataSet->CurrentDisplayRow();
+  if (distance != 0) dataSet->MoveBy(distance);
+}
+
+int TDBGrid::bottomVisibleRow() const {
+  return std::max(0, std::min(topRow_ + FullyVisibleRows(), displayRowCount()) - 1);
+}
+
+void TDBGrid::verticalScrollAction(int action) {
+  data::TDataSet* dataSet = activeDataSet();
+  if (!dataSet) return;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub:
+      moveToRow(topRow_ - 1);
+      break;
+    case QAbstractSlider::SliderSingleStepAdd:
+      moveToRow(topRow_ + FullyVisibleRows());
+      break;
+    case QAbstractSlider::SliderPageStepSub:
+      dataSet->MoveBy(-FullyVisibleRows());
+      break;
+    case QAbstractSlider::SliderPageStepAdd:
+      dataSet->MoveBy(FullyVisibleRows());
+      break;
+    case QAbstractSlider::SliderToMinimum:
+      dataSet->First();
+      break;
+    case QAbstractSlider::SliderToMaximum:
+      dataSet->Last();
+      break;
+    case QAbstractSlider::SliderMove:
+      moveToRow(verticalScrollBar_->sliderPosition());
+      break;
+    default:
+      break;
+  }
+  // The bar applies this position once the action is over: it must show where the data set went.
+  verticalScrollBar_->setSliderPosition(std::max(0, currentDisplayRow()));
+}
+
+}  // namespace controls
