@@ -72,6 +72,16 @@ void SqliteCursor::checkRow(int row, int rowCount) const {
   }
 }
 
+void SqliteCursor::checkColumns(const std::vector<ColumnValue>& values) const {
+  for (const ColumnValue& value : values) {
+    if (value.first < 0 || value.first >= static_cast<int>(columns_.size())) {
+      ThrowDatabaseError(
+          QStringLiteral("Item cannot be found in the collection corresponding to "
+                         "the requested name or ordinal."));
+    }
+  }
+}
+
 RowWriter& SqliteCursor::writer() {
   if (!writer_) {
     ThrowDatabaseError(QStringLiteral(
@@ -84,12 +94,14 @@ RowWriter& SqliteCursor::writer() {
 void SqliteCursor::updateRow(int row, const std::vector<ColumnValue>& changed) {
   RowWriter& rowWriter = writer();
   checkRow(row, store_.rowCount());
+  checkColumns(changed);
   rowWriter.update(store_, row, changed);
 }
 
 void SqliteCursor::insertRow(int position, const std::vector<ColumnValue>& values) {
   RowWriter& rowWriter = writer();
   checkRow(position, store_.rowCount() + 1);
+  checkColumns(values);
   rowWriter.insert(store_, position, values);
 }
 

@@ -41,6 +41,7 @@ class SqliteCursor : public Cursor {
   RowStore fetch(sqlite3_stmt* statement) const;
   void settleTypesFromValues();
   void checkRow(int row, int rowCount) const;
+  void checkColumns(const std::vector<ColumnValue>& values) const;
   RowWriter& writer();
 
   SharedDatabase database_;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "QtPrinters.h"
 #include "db/ConnectionString.h"
 
 namespace {

@@ -6,18 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
-#include <ostream>
 
+#include "QtPrinters.h"
 #include "core/Exception.h"
 #include "db/Connection.h"
-
-// Readable failure messages for Qt texts.
-inline void PrintTo(const QString& text, std::ostream* out) {
-  *out << '"' << text.toStdString() << '"';
-}
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-  *out << '[' << texts.join(QStringLiteral(", ")).toStdString() << ']';
-}
 
 // A real SQLite file in a fresh temporary folder, with a raw handle of its own that plays the
 // part of another program using the same file.
