@@ -1,4 +1,5 @@
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -18,12 +19,7 @@ class BindingFaultTest : public testing::Test {
 
   void expectOpenFailsWith(const QString& message) {
     OrderComponents order(database.connectionString());
-    try {
-      order.table->Open();
-      FAIL() << "the table opened";
-    } catch (const data::EDatabaseError& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
+    EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { order.table->Open(); }), message);
     EXPECT_FALSE(order.table->Active());
     EXPECT_TRUE(order.connection->Connected());
     EXPECT_EQ(order.orderNumber->FieldNo(), 0);
@@ -72,12 +68,9 @@ TEST(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
 
 TEST_F(OrderDataTest, FieldByNameOfAnUnknownNameFailsWithTheDataSetsName) {
   openOrders();
-  try {
-    components().table->FieldByName(QStringLiteral("訂單編號"));
-    FAIL() << "an unknown field was found";
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("ADOTable1: Field '訂單編號' not found"));
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>(
+                [&] { components().table->FieldByName(QStringLiteral("訂單編號")); }),
+            QStringLiteral("ADOTable1: Field '訂單編號' not found"));
 }
 
 TEST_F(OrderDataTest, FieldsCanBeModifiedWhenTheirColumnAndDataSetAllowIt) {

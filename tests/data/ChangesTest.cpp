@@ -1,4 +1,5 @@
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -142,9 +143,7 @@ const RejectedPostCase rejectedPostCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rejected, RejectedPostTest, testing::ValuesIn(rejectedPostCases),
-                         [](const testing::TestParamInfo<RejectedPostCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 struct ConflictCase {
   const char* name;
@@ -160,12 +159,7 @@ TEST_P(ConflictTest, PostOfARowChangedMeanwhileFailsAndOverwritesNothing) {
   components().customerCode->SetText(QStringLiteral("MINE"));
   database.exec(QString::fromUtf8(GetParam().otherUsersChange));
 
-  try {
-    table.Post();
-    FAIL() << "the post went through";
-  } catch (const core::EOleException& error) {
-    EXPECT_EQ(error.Message(), rowChangedMessage);
-  }
+  EXPECT_EQ(MessageOf<core::EOleException>([&] { table.Post(); }), rowChangedMessage);
   EXPECT_EQ(table.State(), TDataSetState::dsEdit);
   EXPECT_EQ(components().customerCode->Text(), QStringLiteral("MINE"));
   EXPECT_EQ(
@@ -177,10 +171,7 @@ const ConflictCase conflictCases[] = {
     {"deleted_by_another_user", "DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(OtherUser, ConflictTest, testing::ValuesIn(conflictCases),
-                         [](const testing::TestParamInfo<ConflictCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(OtherUser, ConflictTest, testing::ValuesIn(conflictCases), CaseName());
 
 TEST_F(OrderDataTest, RefreshSeesAnotherUsersInsertAndDelete) {
   addOrders(3);
@@ -248,12 +239,9 @@ TEST_F(OrderDataTest, DeleteWhileInsertingOnlyDiscardsTheNewRecord) {
 TEST_F(OrderDataTest, ValuesCanBeAssignedOnlyWhileEditing) {
   addOrders(1);
   openOrders();
-  try {
-    components().customerCode->SetText(QStringLiteral("X"));
-    FAIL() << "a browsed record took a value";
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("ADOTable1: Dataset not in edit or insert mode"));
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>(
+                [&] { components().customerCode->SetText(QStringLiteral("X")); }),
+            QStringLiteral("ADOTable1: Dataset not in edit or insert mode"));
 }
 
 TEST_F(OrderDataTest, ChangesAreToldToBoundControls) {

@@ -1,4 +1,5 @@
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -54,25 +55,16 @@ TEST_F(OrderDataTest, DestroyingTheConnectionClosesAndDetachesItsDataSets) {
   delete components().connection;
   EXPECT_FALSE(components().table->Active());
   EXPECT_EQ(components().table->Connection(), nullptr);
-  try {
-    components().table->Open();
-    FAIL() << "a table without a connection opened";
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("ADOTable1: Missing Connection or ConnectionString"));
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { components().table->Open(); }),
+            QStringLiteral("ADOTable1: Missing Connection or ConnectionString"));
 }
 
 TEST(ConnectionTest, CreatingAConnectionWithoutTheDatabaseLayerFails) {
   db::ShutdownDatabaseLayer();
   core::TComponent owner(nullptr);
-  try {
-    new data::TADOConnection(&owner);
-    ADD_FAILURE() << "a connection was created";
-  } catch (const core::EOleSysError& error) {
-    EXPECT_EQ(error.Message(),
-              QStringLiteral("Error creating object.  Please verify that the Microsoft Data Access "
-                             "Components 2.1 (or later) have been properly installed"));
-  }
+  EXPECT_EQ(MessageOf<core::EOleSysError>([&] { new data::TADOConnection(&owner); }),
+            QStringLiteral("Error creating object.  Please verify that the Microsoft Data Access "
+                           "Components 2.1 (or later) have been properly installed"));
   EXPECT_EQ(owner.ComponentCount(), 0);
   db::InitializeDatabaseLayer();
 }

@@ -4,44 +4,41 @@
 
 namespace {
 
-core::PropertyValue Text(const QString& text) {
+using Kind = core::PropertyValue::Kind;
+
+core::PropertyValue Setting(Kind kind) {
   core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::String;
+  value.kind = kind;
+  return value;
+}
+
+core::PropertyValue Text(const QString& text) {
+  core::PropertyValue value = Setting(Kind::String);
   value.text = text;
   return value;
 }
 
 core::PropertyValue Identifier(const QString& name) {
-  core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::Identifier;
+  core::PropertyValue value = Setting(Kind::Identifier);
   value.text = name;
   return value;
 }
 
 core::PropertyValue Boolean(bool flag) {
-  core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::Boolean;
+  core::PropertyValue value = Setting(Kind::Boolean);
   value.boolean = flag;
   return value;
 }
 
 core::PropertyValue Integer(int number) {
-  core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::Integer;
+  core::PropertyValue value = Setting(Kind::Integer);
   value.integer = number;
   return value;
 }
 
 core::PropertyValue Lines(const QStringList& lines) {
-  core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::StringList;
+  core::PropertyValue value = Setting(Kind::StringList);
   value.items = lines;
-  return value;
-}
-
-core::PropertyValue EmptyCollection() {
-  core::PropertyValue value;
-  value.kind = core::PropertyValue::Kind::Collection;
   return value;
 }
 
@@ -113,7 +110,7 @@ TEST_F(DefinitionSettingsTest, ComponentsMadeFromSettingsWorkTogether) {
 
   auto* query = make(QStringLiteral("TADOQuery"), QStringLiteral("ADOQuery1"));
   refer(query, QStringLiteral("Connection"), connection);
-  set(query, QStringLiteral("Parameters"), EmptyCollection());
+  set(query, QStringLiteral("Parameters"), Setting(Kind::Collection));
   set(query, QStringLiteral("SQL.Strings"), Lines({QStringLiteral("Select * From 訂貨明細")}));
   auto* discount =
       make(QStringLiteral("TFloatField"), QStringLiteral("ADOQuery1DSDesigner5"), query);

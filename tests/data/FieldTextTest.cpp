@@ -1,6 +1,7 @@
 #include <QLocale>
 
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -52,10 +53,7 @@ const NumberTextCase numberTextCases[] = {
      "0,150000005960464"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Numbers, NumberTextTest, testing::ValuesIn(numberTextCases),
-                         [](const testing::TestParamInfo<NumberTextCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Numbers, NumberTextTest, testing::ValuesIn(numberTextCases), CaseName());
 
 struct DateTextCase {
   const char* name;
@@ -91,10 +89,7 @@ const DateTextCase dateTextCases[] = {
      "1996/7/4 上午 10:30:00"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(dateTextCases),
-                         [](const testing::TestParamInfo<DateTextCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(dateTextCases), CaseName());
 
 TEST_F(OrderDataTest, TextIsReadWholeAndCutToSizeWhenAssigned) {
   database.exec(
@@ -159,12 +154,8 @@ TEST_P(RefusedTextTest, FieldRefusesTextWithItsMessage) {
   components().query->Edit();
   data::TField* field = components().query->FieldByName(QString::fromUtf8(GetParam().fieldName));
   const QString before = field->Text();
-  try {
-    field->SetText(GetParam().text);
-    FAIL() << "the field took " << GetParam().text.toStdString();
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(), GetParam().message);
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { field->SetText(GetParam().text); }),
+            GetParam().message);
   EXPECT_EQ(field->Text(), before);
   EXPECT_FALSE(field->Modified());
 }
@@ -189,10 +180,7 @@ const RefusedTextCase refusedTextCases[] = {
      QStringLiteral("'0.1.2' is not a valid floating point value for field '折扣'")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refused, RefusedTextTest, testing::ValuesIn(refusedTextCases),
-                         [](const testing::TestParamInfo<RefusedTextCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Refused, RefusedTextTest, testing::ValuesIn(refusedTextCases), CaseName());
 
 TEST_F(OrderDataTest, FieldsShowTheirKindsWidthAndAlignment) {
   OrderComponents& order = components();
@@ -239,8 +227,6 @@ const TypedCharacterCase typedCharacterCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Characters, TypedCharacterTest, testing::ValuesIn(typedCharacterCases),
-                         [](const testing::TestParamInfo<TypedCharacterCase>& info) {
-                           return std::string(info.param.name);
-                         });
+                         CaseName());
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <QStringList>
 
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -87,10 +88,7 @@ const MoveCase moveCases[] = {
     {"move_by_back_beyond_the_beginning", {"Last", "-10"}, 1, true, false},
 };
 
-INSTANTIATE_TEST_SUITE_P(Moves, MoveTest, testing::ValuesIn(moveCases),
-                         [](const testing::TestParamInfo<MoveCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Moves, MoveTest, testing::ValuesIn(moveCases), CaseName());
 
 TEST_F(OrderDataTest, MoveByReportsTheDistanceMoved) {
   addOrders(3);
@@ -138,13 +136,8 @@ TEST_F(OrderDataTest, DisabledDataSourceHidesTheDataSet) {
 }
 
 TEST_F(OrderDataTest, MovesOnAClosedDataSetFailWithItsName) {
-  try {
-    components().table->Next();
-    FAIL() << "a closed data set moved";
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(),
-              QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset"));
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { components().table->Next(); }),
+            QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset"));
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "TestHelpers.h"
 #include "data/ParamParser.h"
 
 namespace {
@@ -93,9 +94,6 @@ const MarkerCase markerCases[] = {
      {}},
 };
 
-INSTANTIATE_TEST_SUITE_P(Markers, ParamParserTest, testing::ValuesIn(markerCases),
-                         [](const testing::TestParamInfo<MarkerCase>& info) {
-                           return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Markers, ParamParserTest, testing::ValuesIn(markerCases), CaseName());
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "OrderDataTest.h"
+#include "TestHelpers.h"
 
 namespace {
 
@@ -23,12 +24,9 @@ TEST_F(OrderDataTest, DrillDownTextIsTheTwoLinesWithOneIntegerParameter) {
 }
 
 TEST_F(OrderDataTest, UnknownParameterFailsWithTheQuerysName) {
-  try {
-    components().query->Parameters().ParamByName(QStringLiteral("Missing"));
-    FAIL() << "an unknown parameter was found";
-  } catch (const data::EDatabaseError& error) {
-    EXPECT_EQ(error.Message(), QStringLiteral("ADOQuery1: Parameter 'Missing' not found"));
-  }
+  EXPECT_EQ(MessageOf<data::EDatabaseError>(
+                [&] { components().query->Parameters().ParamByName(QStringLiteral("Missing")); }),
+            QStringLiteral("ADOQuery1: Parameter 'Missing' not found"));
 }
 
 TEST_F(OrderDataTest, OpeningTheQueryBindsTheNumberAndReturnsThatOrdersLines) {
