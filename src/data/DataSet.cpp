@@ -350,6 +350,9 @@ QVariant TDataSet::cellValue(const TField& field, int row) const {
 void TDataSet::setFieldValue(TField& field, const QVariant& value) {
   checkActive();
   if (!editing()) throw EDatabaseError(prefixed(NotEditingMessage()));
+  // A field attached after opening has no column until the next open.
+  if (field.columnIndex_ < 0)
+    throw EDatabaseError(prefixed(FieldNotFoundMessage(field.FieldName())));
   if (field.ReadOnly())
     throw EDatabaseError(PrefixedMessage(field.Name(), FieldReadOnlyMessage(field.DisplayName())));
   pending_.set(field.columnIndex_, value);

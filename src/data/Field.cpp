@@ -1,6 +1,8 @@
 #include "Field.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "DataMessages.h"
 #include "DataSet.h"
@@ -9,6 +11,16 @@
 #include "NumberText.h"
 
 namespace data {
+
+namespace {
+
+// A number brought within int's range, so that a text of many digits cannot overflow.
+int toInt(double value) {
+  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
+                                     static_cast<double>(std::numeric_limits<int>::max())));
+}
+
+}  // namespace
 
 TField::TField(core::TComponent* owner) : core::TComponent(owner) {}
 
@@ -115,11 +127,10 @@ int TField::AsInteger() const {
   if (value.typeId() == QMetaType::QString) {
     const std::optional<double> number = ParseIntegerText(value.toString());
     if (!number) throw EDatabaseError(InvalidIntegerMessage(value.toString(), DisplayName()));
-    return static_cast<int>(*number);
+    return toInt(*number);
   }
-  if (value.typeId() == QMetaType::QDateTime)
-    return static_cast<int>(DaysFromDateTime(value.toDateTime()));
-  return static_cast<int>(std::llround(value.toDouble()));
+  if (value.typeId() == QMetaType::QDateTime) return toInt(DaysFromDateTime(value.toDateTime()));
+  return toInt(std::round(value.toDouble()));
 }
 
 void TField::SetAsInteger(int value) {
