@@ -1,0 +1,168 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include "QtPrinters.h"
+#include "db/Connection.h"
+
+#ifdef SAMPLE_DATABASE_TOOL
+
+namespace {
+
+using db::ColumnType;
+
+struct ToolRun {
+  int exitCode = -1;
+  QString output;
+};
+
+ToolRun RunTool(const QString& workingFolder, const QStringList& arguments) {
+  QProcess process;
+  process.setWorkingDirectory(workingFolder);
+  process.setProcessChannelMode(QProcess::MergedChannels);
+  process.start(QStringLiteral(SAMPLE_DATABASE_TOOL), arguments);
+  process.waitForFinished(120000);
+  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+          QString::fromUtf8(process.readAll())};
+}
+
+// Every row of both tables as text, in key order: what two runs must agree on.
+QString DumpRows(const QString& path) {
+  sqlite3* database = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READONLY, nullptr);
+  QString dump;
+  for (const char* sql :
+       {"SELECT * FROM \"訂貨主檔\" ORDER BY 1", "SELECT * FROM \"訂貨明細\" ORDER BY 1, 2"}) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, sql, -1, &statement, nullptr);
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int column = 0; column < sqlite3_column_count(statement); ++column) {
+        dump += QString::fromUtf8(
+            sqlite3_column_type(statement, column) == SQLITE_NULL
+                ? "NULL"
+                : reinterpret_cast<const char*>(sqlite3_column_text(statement, column)));
+        dump += u'|';
+      }
+      dump += u'\n';
+    }
+    sqlite3_finalize(statement);
+  }
+  sqlite3_close(database);
+  return dump;
+}
+
+class SampleDatabaseTool : public testing::Test {
+ protected:
+  QString pathOf(const QString& name) const { return folder_.filePath(name); }
+
+  QTemporaryDir folder_;
+};
+
+TEST_F(SampleDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds) {
+  ASSERT_EQ(RunTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
+  auto connection = db::OpenConnection(
+      QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + pathOf("small.mdb"));
+  auto orders = connection->openTable(QStringLiteral("訂貨主檔"));
+  const std::vector<std::pair<QString, ColumnType>> expectedOrders = {
+      {"訂單號碼", ColumnType::AutoInc},        {"客戶編號", ColumnType::WideString},
+      {"員工編號", ColumnType::Integer},        {"訂單日期", ColumnType::DateTime},
+      {"要貨日期", ColumnType::DateTime},       {"送貨日期", ColumnType::DateTime},
+      {"送貨方式", ColumnType::Integer},        {"運費", ColumnType::BCD},
+      {"收貨人", ColumnType::WideString},       {"送貨地址", ColumnType::WideString},
+      {"送貨城市", ColumnType::WideString},     {"送貨行政區", ColumnType::WideString},
+      {"送貨郵遞區號", ColumnType::WideString}, {"送貨國家地區", ColumnType::WideString}};
+  ASSERT_EQ(orders->columns().size(), expectedOrders.size());
+  for (std::size_t index = 0; index < expectedOrders.size(); ++index) {
+    EXPECT_EQ(orders->columns()[index].name, expectedOrders[index].first);
+    EXPECT_EQ(orders->columns()[index].type, expectedOrders[index].second) << index;
+  }
+  EXPECT_EQ(orders->columns()[1].size, 5);
+  EXPECT_EQ(orders->columns()[8].size, 40);
+  EXPECT_EQ(orders->rowCount(), 50);
+  EXPECT_EQ(orders->value(0, 0).integer, 10248);
+  EXPECT_TRUE(orders->canModify());
+
+  auto lines = connection->openCommand(QStringLiteral("Select * From 訂貨明細"), {});
+  const std::vector<ColumnType> expectedLines = {ColumnType::Integer, ColumnType::Integer,
+                                                 ColumnType::BCD, ColumnType::SmallInt,
+                                                 ColumnType::Single};
+  ASSERT_EQ(lines->columns().size(), expectedLines.size());
+  for (std::size_t index = 0; index < expectedLines.size(); ++index) {
+    EXPECT_EQ(lines->columns()[index].type, expectedLines[index]) << index;
+  }
+  EXPECT_TRUE(lines->canModify());
+}
+
+TEST_F(SampleDatabaseTool, HoldsTheVarietyTheWindowsAreTestedWith) {
+  ASSERT_EQ(RunTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
+  sqlite3* database = nullptr;
+  sqlite3_open_v2(QFile::encodeName(pathOf("small.mdb")).constData(), &database,
+                  SQLITE_OPEN_READONLY, nullptr);
+  const auto count = [database](const char* sql) {
+    sqlite3_stmt* statement = nullptr;
+    EXPECT_EQ(sqlite3_prepare_v2(database, sql, -1, &statement, nullptr), SQLITE_OK) << sql;
+    sqlite3_step(statement);
+    const int value = sqlite3_column_int(statement, 0);
+    sqlite3_finalize(statement);
+    return value;
+  };
+  EXPECT_GT(
+      count("SELECT count(*) FROM \"訂貨主檔\" o WHERE NOT EXISTS (SELECT 1 FROM \"訂貨明細\" "
+            "l WHERE l.\"訂單號碼\" = o.\"訂單號碼\")"),
+      0)
+      << "orders without lines";
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨主檔\" WHERE \"送貨日期\" IS NULL"), 0);
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨主檔\" WHERE length(\"訂單日期\") = 19"), 0);
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨主檔\" WHERE length(\"訂單日期\") = 10"), 0);
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨主檔\" WHERE typeof(\"運費\") = 'integer'"), 0);
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨主檔\" WHERE typeof(\"運費\") = 'real'"), 0);
+  EXPECT_GT(count("SELECT count(*) FROM \"訂貨明細\" "
+                  "WHERE printf('%.15g', \"折扣\") = '0.150000005960464'"),
+            0)
+      << "discounts stored as single-precision values";
+  EXPECT_EQ(count("SELECT count(*) FROM \"訂貨主檔\" WHERE length(\"客戶編號\") <> 5"), 0);
+  EXPECT_EQ(count("SELECT count(*) FROM sqlite_schema WHERE type = 'index' AND "
+                  "tbl_name = '訂貨明細' AND sql LIKE '%(\"訂單號碼\")%'"),
+            1);
+  sqlite3_close(database);
+}
+
+TEST_F(SampleDatabaseTool, TwoRunsMakeTheSameRows) {
+  ASSERT_EQ(RunTool(folder_.path(), {"--output", "a.mdb", "--orders", "200"}).exitCode, 0);
+  ASSERT_EQ(RunTool(folder_.path(), {"--output=b.mdb", "--orders=200"}).exitCode, 0);
+  const QString first = DumpRows(pathOf("a.mdb"));
+  EXPECT_GT(first.count(u'\n'), 600);
+  EXPECT_EQ(first, DumpRows(pathOf("b.mdb")));
+}
+
+TEST_F(SampleDatabaseTool, MakesNorthwindInTheWorkingFolderAndNeverOverwritesWithoutForce) {
+  const ToolRun first = RunTool(folder_.path(), {});
+  ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
+  const QString path = pathOf("Northwind.mdb");
+  const qint64 defaultSize = QFileInfo(path).size();
+  EXPECT_GT(DumpRows(path).count(u'\n'), 2500) << "about 830 orders and 2,150 lines";
+
+  const ToolRun refused = RunTool(folder_.path(), {"--orders", "3"});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_TRUE(refused.output.contains(QStringLiteral("--force"))) << refused.output.toStdString();
+  EXPECT_EQ(QFileInfo(path).size(), defaultSize);
+
+  EXPECT_EQ(RunTool(folder_.path(), {"--orders", "3", "--force"}).exitCode, 0);
+  EXPECT_EQ(DumpRows(path).count(u'\n') < 30, true);
+  EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"Northwind.mdb"});
+}
+
+TEST_F(SampleDatabaseTool, RejectsOptionsItDoesNotKnow) {
+  EXPECT_NE(RunTool(folder_.path(), {"--orders", "many"}).exitCode, 0);
+  EXPECT_NE(RunTool(folder_.path(), {"--colour"}).exitCode, 0);
+  EXPECT_NE(RunTool(folder_.path(), {"--output"}).exitCode, 0);
+  EXPECT_TRUE(QDir(folder_.path()).isEmpty());
+}
+
+}  // namespace
+
+#endif
