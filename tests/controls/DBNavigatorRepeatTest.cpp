@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QTest>
+
+#include "ModalBoxAnswerer.h"
+#include "TestDatabase.h"
+#include "TestDatabaseWindow.h"
+#include "controls/DBNavigator.h"
+#include "data/ADOTable.h"
+#include "data/DataSource.h"
+#include "data/Field.h"
+
+namespace {
+
+using controls::TNavigateBtn;
+using test_support::ModalBoxAnswerer;
+using test_support::TestDatabase;
+using test_support::TestDatabaseWindow;
+
+// Long enough for the first delay and several repeats; only "more than one move" is checked.
+constexpr int kHoldMilliseconds = 900;
+
+class NavigatorRepeat : public testing::Test {
+ protected:
+  NavigatorRepeat() {
+    database.createOrdersTable(100);
+    navigator.SetDataSource(&source);
+    table.Open();
+    window.show();
+  }
+
+  void hold(TNavigateBtn kind, int milliseconds) {
+    QAbstractButton* button = navigator.Button(kind);
+    QTest::mousePress(button, Qt::LeftButton);
+    QTest::qWait(milliseconds);
+    QTest::mouseRelease(button, Qt::LeftButton);
+  }
+
+  TestDatabase database;
+  TestDatabaseWindow window{database};
+  data::TADOTable& table = window.AddOrdersTable();
+  data::TDataSource& source = window.AddDataSource(table);
+  controls::TDBNavigator& navigator = window.AddControl<controls::TDBNavigator>(0, 0, 688, 25);
+};
+
+TEST_F(NavigatorRepeat, NextReleasedAtOnceMovesExactlyOnce) {
+  hold(TNavigateBtn::nbNext, 0);
+  EXPECT_EQ(table.RecNo(), 2);
+}
+
+TEST_F(NavigatorRepeat, NextHeldKeepsMoving) {
+  hold(TNavigateBtn::nbNext, kHoldMilliseconds);
+  EXPECT_GT(table.RecNo(), 2);
+}
+
+TEST_F(NavigatorRepeat, PriorHeldKeepsMoving) {
+  table.Last();
+  hold(TNavigateBtn::nbPrior, kHoldMilliseconds);
+  EXPECT_LT(table.RecNo(), 99);
+}
+
+TEST_F(NavigatorRepeat, HeldNextStopsAtTheEndOfTheData) {
+  table.MoveBy(96);  // the fourth record from the end
+  hold(TNavigateBtn::nbNext, kHoldMilliseconds);
+  EXPECT_EQ(table.RecNo(), 100);
+  EXPECT_TRUE(table.Eof());
+  EXPECT_FALSE(navigator.Button(TNavigateBtn::nbNext)->isDown());
+}
+
+// A move while editing posts first; the database refusing the change makes every move fail.
+TEST_F(NavigatorRepeat, AFailedMoveStopsTheRepeatAndShowsTheErrorOnce) {
+  database.execute(
+      QStringLiteral("CREATE TRIGGER refuse_changes BEFORE UPDATE ON \"訂貨主檔\" "
+                     "BEGIN SELECT RAISE(ABORT, 'changes refused'); END"));
+  table.Edit();
+  table.FieldByName(QStringLiteral("員工編號"))->SetAsInteger(99);
+  ModalBoxAnswerer errors(ModalBoxAnswerer::Answer::ClickOk);
+
+  hold(TNavigateBtn::nbNext, kHoldMilliseconds);
+
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_TRUE(errors.Texts().front().contains(QStringLiteral("changes refused")))
+      << errors.Texts().front().toStdString();
+  EXPECT_EQ(table.State(), data::TDataSetState::dsEdit);
+  EXPECT_EQ(table.RecNo(), 1);
+  EXPECT_EQ(table.FieldByName(QStringLiteral("員工編號"))->AsInteger(), 99);
+}
+
+}  // namespace
