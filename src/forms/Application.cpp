@@ -115,8 +115,9 @@ void TApplication::HandleException(std::exception_ptr error) {
 
 void TApplication::Terminate() {
   if (!qApp) return;
+  // exit, not quit: quit would first ask every window to close, running close handlers again.
   QMetaObject::invokeMethod(
-      qApp, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+      qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
 }
 
 QString TApplication::Title() const {

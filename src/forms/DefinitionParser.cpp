@@ -71,6 +71,7 @@ class Parser {
 
   PropertyValue value() {
     PropertyValue result;
+    if (token_.isWord("end") || token_.isWord("object")) fail(QStringLiteral("Value expected"));
     if (token_.kind == Kind::Integer) {
       result.kind = PropertyValue::Kind::Integer;
       result.integer = take().integer;

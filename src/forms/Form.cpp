@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <limits>
 
 #include "Application.h"
 #include "ClientArea.h"
@@ -156,7 +157,6 @@ void TForm::LoadDefinition() {
     throw;
   }
   bindMembers();
-  orderTabStops();
 }
 
 void TForm::bindMembers() {
@@ -173,22 +173,51 @@ void TForm::bindMembers() {
   }
 }
 
-// The tab stops take the focus in the order of their TabOrder, and those without one in the
-// order of the definition, after them.
-void TForm::orderTabStops() {
-  std::vector<TControl*> tabStops;
+// The tab stops in the order of their TabOrder, and those without one in the order of the
+// definition, after them. The window moves the focus along this order itself, because the
+// toolkit's own chain follows the order of creation.
+std::vector<TControl*> TForm::tabStops() const {
+  std::vector<TControl*> stops;
   for (int index = 0; index < ComponentCount(); ++index) {
     auto* control = dynamic_cast<TControl*>(Components(index));
-    if (control && control->TabStop()) tabStops.push_back(control);
+    if (control && control->TabStop()) stops.push_back(control);
   }
-  std::stable_sort(tabStops.begin(), tabStops.end(), [](TControl* first, TControl* second) {
+  std::stable_sort(stops.begin(), stops.end(), [](TControl* first, TControl* second) {
     const auto rank = [](TControl* control) {
       return control->TabOrder() < 0 ? std::numeric_limits<int>::max() : control->TabOrder();
     };
     return rank(first) < rank(second);
   });
-  for (size_t index = 1; index < tabStops.size(); ++index) {
-    QWidget::setTabOrder(tabStops[index - 1], tabStops[index]);
+  return stops;
+}
+
+bool TForm::focusNextPrevChild(bool next) {
+  std::vector<TControl*> stops;
+  for (TControl* control : tabStops()) {
+    if (control->isVisibleTo(this) && control->isEnabled()) stops.push_back(control);
+  }
+  if (stops.empty()) return QWidget::focusNextPrevChild(next);
+  const QWidget* focused = focusWidget();
+  const auto current = std::find_if(stops.begin(), stops.end(), [focused](TControl* control) {
+    return focused && (control == focused || control->isAncestorOf(focused));
+  });
+  const int count = static_cast<int>(stops.size());
+  int target = next ? 0 : count - 1;
+  if (current != stops.end()) {
+    target = (static_cast<int>(current - stops.begin()) + (next ? 1 : -1) + count) % count;
+  }
+  stops[target]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
+// With no control named to take it, the focus goes to the first tab stop.
+void TForm::focusFirstTabStop() {
+  if (focusWidget()) return;
+  for (TControl* control : tabStops()) {
+    if (control->isVisibleTo(this) && control->isEnabled()) {
+      control->setFocus(Qt::ActiveWindowFocusReason);
+      return;
+    }
   }
 }
 
@@ -269,6 +298,7 @@ void TForm::showEvent(QShowEvent* event) {
   if (shownBefore_) return;
   shownBefore_ = true;
   placeAtFirstShowing();
+  focusFirstTabStop();
   // The frame is known only once the window manager has framed the window.
   QTimer::singleShot(0, this, [this] { fitOuterSize(); });
 }

@@ -17,6 +17,8 @@ class QScrollArea;
 
 namespace forms {
 
+class TControl;
+
 enum class TPosition { poDesigned, poDefault, poScreenCenter, poDesktopCenter, poMainFormCenter };
 
 // An operation that the window's state does not allow.
@@ -93,6 +95,8 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // Tab and Shift+Tab follow the tab stops' TabOrder.
+  bool focusNextPrevChild(bool next) override;
 
  private:
   struct Binding {
@@ -101,7 +105,8 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   };
 
   void bindMembers();
-  void orderTabStops();
+  std::vector<TControl*> tabStops() const;
+  void focusFirstTabStop();
   void placeAtFirstShowing();
   void fitOuterSize();
   void applyFont();
