@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
   xvfb xdotool x11-utils imagemagick xauth
+  dbus at-spi2-core python3-pyatspi python3-xlib
   clang-format
 )
 

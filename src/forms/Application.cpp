@@ -7,11 +7,8 @@
 #include "DefaultExceptionHandler.h"
 #include "ExceptionGuard.h"
 #include "FatalReport.h"
-#include "db/Connection.h"
-#if __has_include("data/RegisterDataClasses.h")
 #include "data/RegisterDataClasses.h"
-#define ORDERS_HAS_DATA_CLASSES 1
-#endif
+#include "db/Connection.h"
 
 namespace forms {
 
@@ -58,9 +55,7 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   databaseLayerInitialized_ = db::InitializeDatabaseLayer();
-#ifdef ORDERS_HAS_DATA_CLASSES
   data::RegisterDataClasses();
-#endif
 }
 
 std::optional<TApplication::Failure> TApplication::buildForm(TForm* form) {

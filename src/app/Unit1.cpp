@@ -1,0 +1,52 @@
+#include "Unit1.h"
+
+#include "data/ADOConnection.h"
+#include "data/ADOTable.h"
+#include "data/BCDField.h"
+#include "data/DataSource.h"
+#include "data/DateTimeField.h"
+#include "data/IntegerFields.h"
+#include "data/WideStringField.h"
+
+TForm1* Form1 = nullptr;
+
+TForm1::TForm1(core::TComponent* Owner) : forms::TForm(Owner, QStringLiteral("Unit1.dfm")) {
+  Bind(ADOConnection1, "ADOConnection1");
+  Bind(ADOTable1, "ADOTable1");
+  Bind(DataSource1, "DataSource1");
+  Bind(ADOTable1DSDesigner, "ADOTable1DSDesigner");
+  Bind(ADOTable1DSDesigner2, "ADOTable1DSDesigner2");
+  Bind(ADOTable1DSDesigner3, "ADOTable1DSDesigner3");
+  Bind(ADOTable1DSDesigner4, "ADOTable1DSDesigner4");
+  Bind(ADOTable1DSDesigner5, "ADOTable1DSDesigner5");
+  Bind(ADOTable1DSDesigner6, "ADOTable1DSDesigner6");
+  Bind(ADOTable1DSDesigner7, "ADOTable1DSDesigner7");
+  Bind(ADOTable1DSDesigner8, "ADOTable1DSDesigner8");
+  Bind(ADOTable1DSDesigner9, "ADOTable1DSDesigner9");
+  Bind(ADOTable1DSDesigner10, "ADOTable1DSDesigner10");
+  Bind(ADOTable1DSDesigner11, "ADOTable1DSDesigner11");
+  Bind(ADOTable1DSDesigner12, "ADOTable1DSDesigner12");
+  Bind(ADOTable1DSDesigner13, "ADOTable1DSDesigner13");
+  Bind(ADOTable1DSDesigner14, "ADOTable1DSDesigner14");
+}
+
+forms::HandlerTable TForm1::Handlers() {
+  return forms::HandlerTable()
+      .add("DBGrid1DblClick",
+           core::TNotifyEvent([this](core::TObject* sender) { DBGrid1DblClick(sender); }))
+      .add("FormCreate", core::TNotifyEvent([this](core::TObject* sender) { FormCreate(sender); }))
+      .add("FormClose",
+           core::TCloseEvent([this](core::TObject* sender, core::TCloseAction& action) {
+             FormClose(sender, action);
+           }));
+}
+
+void TForm1::DBGrid1DblClick(core::TObject* Sender) {}
+
+void TForm1::FormCreate(core::TObject* Sender) {
+  ADOTable1->Open();
+}
+
+void TForm1::FormClose(core::TObject* Sender, core::TCloseAction& Action) {
+  ADOConnection1->SetConnected(false);
+}
