@@ -49,7 +49,9 @@ void BareSqliteLoop(benchmark::State& state) {
     while (sqlite3_step(statement) == SQLITE_ROW) {
       for (int column = 0; column < columns; ++column) {
         switch (sqlite3_column_type(statement, column)) {
-          case SQLITE_INTEGER: checksum += sqlite3_column_int64(statement, column); break;
+          case SQLITE_INTEGER:
+            checksum += sqlite3_column_int64(statement, column);
+            break;
           case SQLITE_FLOAT:
             checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, column));
             break;
@@ -59,7 +61,8 @@ void BareSqliteLoop(benchmark::State& state) {
             benchmark::DoNotOptimize(text);
             break;
           }
-          default: break;
+          default:
+            break;
         }
       }
     }
@@ -139,8 +142,12 @@ void DataLayerOpenTable(benchmark::State& state, bool persistentFields) {
   ReportMemory(state, heapBytes, heapBytes);
 }
 
-void DataLayerOpenTableWithFields(benchmark::State& state) { DataLayerOpenTable(state, true); }
-void DataLayerOpenTableWithoutFields(benchmark::State& state) { DataLayerOpenTable(state, false); }
+void DataLayerOpenTableWithFields(benchmark::State& state) {
+  DataLayerOpenTable(state, true);
+}
+void DataLayerOpenTableWithoutFields(benchmark::State& state) {
+  DataLayerOpenTable(state, false);
+}
 #endif
 
 void OrderCounts(benchmark::internal::Benchmark* benchmark) {

@@ -32,6 +32,12 @@ class ChunkedArray {
     size_ = 0;
   }
 
+  // Gives back the unused end of the last chunk, once a result is complete.
+  void shrinkToFit() {
+    if (!chunks_.empty()) chunks_.back().shrink_to_fit();
+    chunks_.shrink_to_fit();
+  }
+
   // Bytes allocated, counting unused capacity.
   std::size_t memoryBytes() const {
     std::size_t bytes = chunks_.capacity() * sizeof(std::vector<T>);

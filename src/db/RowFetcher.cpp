@@ -43,6 +43,7 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
     AppendCurrentRow(statement, decodeTypes, store);
     store.endAppendedRow();
   }
+  store.shrinkToFit();
 }
 
 }  // namespace db

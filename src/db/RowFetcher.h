@@ -11,7 +11,7 @@ namespace db {
 
 // Steps `statement` to its end and appends every row to `store`, column i decoded as
 // `decodeTypes[i]`. The statement is reset at once, also on failure, so that it holds no read
-// transaction that would keep other processes from writing.
+// transaction that would keep other processes from writing. Unused capacity is given back.
 void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                RowStore& store);
 

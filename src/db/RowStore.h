@@ -30,6 +30,9 @@ class RowStore {
   void endAppendedRow();
   void placeAppendedRow(int position);
 
+  // Gives back unused capacity once every fetched row is in.
+  void shrinkToFit();
+
   void assign(int position, int column, const StoredCell& cell);
   void removeRow(int position);
   void clear();

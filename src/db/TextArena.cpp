@@ -8,11 +8,9 @@
 namespace db {
 namespace {
 
-constexpr int kOffsetBits = 20;
-constexpr std::size_t kChunkUnits = std::size_t{1} << kOffsetBits;  // 2 MiB of UTF-16
-constexpr std::size_t kMaximumChunks = (std::size_t{1} << (32 - kOffsetBits)) - 1;
+constexpr std::size_t kChunkUnits = std::size_t{1} << 16;
+constexpr std::size_t kMaximumChunks = std::size_t{1} << 16;
 constexpr std::size_t kFirstChunkUnits = 256;
-constexpr char16_t kLongTextMark = 0xFFFF;  // a prefix of three units: mark, high and low half
 
 }  // namespace
 
@@ -23,79 +21,67 @@ TextArena::TextArena(TextArena&&) noexcept = default;
 TextArena& TextArena::operator=(TextArena&&) noexcept = default;
 TextArena::~TextArena() = default;
 
-std::size_t TextArena::prefixUnits(std::size_t maximumLength) {
-  return maximumLength < kLongTextMark ? 1 : 3;
-}
-
-void TextArena::writePrefix(char16_t* at, std::size_t prefixUnits, std::size_t length) {
-  if (prefixUnits == 1) {
-    at[0] = static_cast<char16_t>(length);
-    return;
-  }
-  at[0] = kLongTextMark;
-  at[1] = static_cast<char16_t>(length >> 16);
-  at[2] = static_cast<char16_t>(length & 0xFFFF);
-}
-
 char16_t* TextArena::reserve(std::size_t units) {
   if (!chunks_.empty()) {
     Chunk& last = chunks_.back();
     if (last.capacity - last.used >= units) return last.units.get() + last.used;
     // The first chunk grows by doubling up to a full chunk, so that a small result stays small.
     if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
-      const std::size_t capacity = std::min(
-          kChunkUnits, std::max<std::size_t>(std::size_t{last.capacity} * 2, last.used + units));
+      const std::size_t capacity =
+          std::min(kChunkUnits, std::max(last.capacity * 2, last.used + units));
       auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity);
       std::memcpy(grown.get(), last.units.get(), last.used * sizeof(char16_t));
       last.units = std::move(grown);
-      last.capacity = static_cast<quint32>(capacity);
+      last.capacity = capacity;
       return last.units.get() + last.used;
     }
   }
   if (chunks_.size() >= kMaximumChunks) ThrowDatabaseError(QStringLiteral("Out of memory"));
-  const std::size_t capacity =
-      std::max(units, chunks_.empty() ? std::max(kFirstChunkUnits, units) : kChunkUnits);
+  const std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
   Chunk chunk;
-  chunk.units = std::make_unique_for_overwrite<char16_t[]>(capacity);
-  chunk.capacity = static_cast<quint32>(capacity);
+  chunk.capacity = std::max(units, standard);
+  chunk.units = std::make_unique_for_overwrite<char16_t[]>(chunk.capacity);
   chunks_.push_back(std::move(chunk));
   return chunks_.back().units.get();
 }
 
-TextArena::Reference TextArena::referenceToEnd() const {
-  const Chunk& last = chunks_.back();
-  return static_cast<Reference>(((chunks_.size() - 1) << kOffsetBits) | last.used);
+TextArena::Span TextArena::commit(std::size_t length) {
+  if (length == 0) return Span{};  // needs no room, and may come when the last chunk is full
+  Chunk& last = chunks_.back();
+  const Span span{static_cast<Reference>(((chunks_.size() - 1) << kOffsetBits) | last.used),
+                  static_cast<quint32>(length)};
+  // A text that filled a chunk of its own leaves it full, so the next text starts a new one.
+  last.used += length;
+  if (last.capacity > kChunkUnits) last.used = last.capacity;
+  return span;
 }
 
-TextArena::Reference TextArena::appendUtf8(QByteArrayView utf8) {
+TextArena::Span TextArena::appendUtf8(QByteArrayView utf8) {
   // UTF-8 never takes fewer bytes than UTF-16 takes units, so its size bounds the room needed.
-  const std::size_t prefix = prefixUnits(utf8.size());
-  char16_t* start = reserve(prefix + utf8.size());
-  QChar* textStart = reinterpret_cast<QChar*>(start + prefix);
-  const QChar* textEnd = utf8Decoder_.appendToBuffer(textStart, utf8);
-  const std::size_t length = textEnd - textStart;
-  writePrefix(start, prefix, length);
-  const Reference reference = referenceToEnd();
-  chunks_.back().used += static_cast<quint32>(prefix + length);
-  return reference;
+  QChar* start = reinterpret_cast<QChar*>(reserve(utf8.size()));
+  const QChar* end = utf8Decoder_.appendToBuffer(start, utf8);
+  return commit(end - start);
 }
 
-TextArena::Reference TextArena::append(QStringView text) {
-  const std::size_t prefix = prefixUnits(text.size());
-  char16_t* start = reserve(prefix + text.size());
-  writePrefix(start, prefix, text.size());
-  std::memcpy(start + prefix, text.utf16(), text.size() * sizeof(char16_t));
-  const Reference reference = referenceToEnd();
-  chunks_.back().used += static_cast<quint32>(prefix + text.size());
-  return reference;
+TextArena::Span TextArena::append(QStringView text) {
+  char16_t* start = reserve(text.size());
+  std::memcpy(start, text.utf16(), text.size() * sizeof(char16_t));
+  return commit(text.size());
 }
 
-QStringView TextArena::text(Reference reference) const {
-  const Chunk& chunk = chunks_[reference >> kOffsetBits];
-  const char16_t* at = chunk.units.get() + (reference & (kChunkUnits - 1));
-  if (at[0] != kLongTextMark) return QStringView(at + 1, at[0]);
-  const std::size_t length = (std::size_t{at[1]} << 16) | at[2];
-  return QStringView(at + 3, static_cast<qsizetype>(length));
+void TextArena::shrinkToFit() {
+  chunks_.shrink_to_fit();
+  if (chunks_.empty()) return;
+  Chunk& last = chunks_.back();
+  if (last.used == last.capacity) return;
+  if (last.used == 0) {
+    chunks_.pop_back();
+    return;
+  }
+  auto fitted = std::make_unique_for_overwrite<char16_t[]>(last.used);
+  std::memcpy(fitted.get(), last.units.get(), last.used * sizeof(char16_t));
+  last.units = std::move(fitted);
+  last.capacity = last.used;
 }
 
 void TextArena::clear() {
@@ -104,7 +90,7 @@ void TextArena::clear() {
 
 std::size_t TextArena::memoryBytes() const {
   std::size_t bytes = chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& chunk : chunks_) bytes += std::size_t{chunk.capacity} * sizeof(char16_t);
+  for (const Chunk& chunk : chunks_) bytes += chunk.capacity * sizeof(char16_t);
   return bytes;
 }
 

@@ -10,39 +10,49 @@
 
 namespace db {
 
-// Holds many texts as UTF-16 in large chunks, each text behind a length prefix, so that a text
-// costs its characters plus one unit and no heap object of its own. A text is named by a 32-bit
-// reference (chunk number and offset); chunks never move, so a reference stays valid until
-// clear(). Texts longer than a chunk get a chunk of their own.
+// Holds many texts as UTF-16 in chunks of 128 KiB, back to back, with no heap object and no
+// terminator per text: the caller keeps each text's reference and length. Chunks never move, so
+// a text stays where it is until clear(). A text longer than a chunk gets a chunk of its own.
 class TextArena {
  public:
-  using Reference = quint32;
-  static constexpr Reference kNoText = 0xFFFFFFFFu;  // never a reference to a text
+  using Reference = quint32;  // chunk number in the high half, offset in the low half
+
+  struct Span {
+    Reference reference = 0;
+    quint32 length = 0;  // UTF-16 units
+  };
 
   TextArena();
   TextArena(TextArena&&) noexcept;
   TextArena& operator=(TextArena&&) noexcept;
   ~TextArena();
 
-  Reference appendUtf8(QByteArrayView utf8);
-  Reference append(QStringView text);
-  QStringView text(Reference reference) const;
+  Span appendUtf8(QByteArrayView utf8);
+  Span append(QStringView text);
+  QStringView text(Reference reference, quint32 length) const {
+    if (length == 0) return QStringView(u"", 0);
+    const Chunk& chunk = chunks_[reference >> kOffsetBits];
+    return QStringView(chunk.units.get() + (reference & kOffsetMask), length);
+  }
 
+  // Gives back the unused end of the last chunk, once a result is complete.
+  void shrinkToFit();
   void clear();
   std::size_t memoryBytes() const;
 
  private:
+  static constexpr int kOffsetBits = 16;
+  static constexpr Reference kOffsetMask = (Reference{1} << kOffsetBits) - 1;
+
   struct Chunk {
     std::unique_ptr<char16_t[]> units;
-    quint32 capacity = 0;  // units allocated
-    quint32 used = 0;      // units written, from the start
+    std::size_t capacity = 0;  // units allocated
+    std::size_t used = 0;      // units written, from the start
   };
 
   // Makes room for `units` more units in the last chunk; returns where they go.
   char16_t* reserve(std::size_t units);
-  Reference referenceToEnd() const;
-  static std::size_t prefixUnits(std::size_t maximumLength);
-  static void writePrefix(char16_t* at, std::size_t prefixUnits, std::size_t length);
+  Span commit(std::size_t length);
 
   std::vector<Chunk> chunks_;
   QStringDecoder utf8Decoder_;

@@ -132,4 +132,32 @@ TEST_F(ReadValues, ManyRowsKeepTheirValues) {
   }
 }
 
+// Texts of every length, empty ones and long ones among them, cross many chunk boundaries of the
+// store; each must come back whole, and so must texts changed afterwards.
+TEST_F(ReadValues, TextsOfEveryLengthSurviveChunkBoundariesAndChanges) {
+  database_.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, note TEXT)"));
+  database_.execute(QStringLiteral(
+      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < 3999) "
+      "INSERT INTO t SELECT i, CASE WHEN i % 7 = 0 THEN NULL "
+      "ELSE substr(replace(hex(zeroblob(300)), '00', '字a'), 1, i % 300) END FROM n"));
+  auto cursor = database_.connect()->openTable(QStringLiteral("t"));
+  const QString pattern = QString(QStringLiteral("字a")).repeated(300);
+  const auto expected = [&](int row) { return pattern.left(row % 300); };
+  for (int row = 0; row < 4000; ++row) {
+    const db::CellValue value = cursor->value(row, 1);
+    if (row % 7 == 0) {
+      ASSERT_TRUE(value.isNull()) << row;
+    } else {
+      ASSERT_EQ(value.text.toString(), expected(row)) << row;
+    }
+  }
+  cursor->updateRow(301, {{1, pattern.left(280)}});
+  cursor->updateRow(302, {{1, QVariant()}});
+  cursor->updateRow(303, {{1, QStringLiteral("")}});
+  EXPECT_EQ(cursor->value(301, 1).text.toString(), pattern.left(280));
+  EXPECT_TRUE(cursor->value(302, 1).isNull());
+  EXPECT_EQ(cursor->value(303, 1).kind, Kind::Text);
+  EXPECT_EQ(cursor->value(299, 1).text.toString(), expected(299));
+}
+
 }  // namespace
