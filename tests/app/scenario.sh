@@ -1,0 +1,111 @@
+# Shared steps of the whole-program tests, sourced by each scenario script:
+#   scenario-script PROGRAM SAMPLE_DATABASE_TOOL
+# Each scenario runs a copy of the built program in a fresh folder on a virtual display of its
+# own, with an accessibility bus, and drives it as a user would.
+set -euo pipefail
+
+# Every scenario runs inside a private session bus, which carries the accessibility bus.
+if [ -z "${ORDERS_SCENARIO_SESSION:-}" ]; then
+  export ORDERS_SCENARIO_SESSION=1
+  exec dbus-run-session -- bash "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+fi
+
+program_source="$1"
+sample_database_tool="$2"
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+work="$(mktemp -d)"
+program_pid=""
+xvfb_pid=""
+accessibility_pid=""
+
+cleanup() {
+  if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  if [ -n "$accessibility_pid" ]; then kill "$accessibility_pid" 2>/dev/null || true; fi
+  if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAILED: $*" >&2
+  exit 1
+}
+
+# A virtual display on a number the X server picks itself, so scenarios can run side by side.
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/display-number" ] && break
+    sleep 0.1
+  done
+  [ -s "$work/display-number" ] || fail "the virtual display did not start"
+  export DISPLAY=":$(head -n1 "$work/display-number")"
+  /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
+  accessibility_pid=$!
+}
+
+# Copies the program into the working folder as `name` and starts it there; extra arguments are
+# environment settings for the program.
+start_program() {
+  local name="$1"
+  shift
+  cp "$program_source" "$work/$name"
+  cd "$work"
+  env "$@" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "./$name" \
+    >"$work/program-output.txt" 2>&1 &
+  program_pid=$!
+  program_name="$name"
+}
+
+make_sample_database() {
+  "$sample_database_tool" --output "$work/Northwind.mdb" --orders "${1:-40}" >/dev/null
+}
+
+# Waits for the window `name` and prints the texts it shows.
+wait_window() {
+  /usr/bin/python3 "$here/desktop.py" wait-window "$program_name" "$1" ||
+    fail "window '$1' did not appear; on screen: $(showing_windows | tr '\n' ',')"
+}
+
+showing_windows() {
+  /usr/bin/python3 "$here/desktop.py" showing "$program_name"
+}
+
+expect_showing() {
+  local actual
+  actual="$(showing_windows | tr '\n' ',')"
+  [ "$actual" = "$1" ] || fail "windows on screen: '$actual', expected '$1'"
+}
+
+# Presses a key in the window `name`, as the user would with that window active.
+press_key() {
+  local window
+  window="$(xdotool search --onlyvisible --name "^$1\$" | head -n1)"
+  [ -n "$window" ] || fail "no window '$1' to press $2 in"
+  xdotool windowfocus --sync "$window" key "$2"
+}
+
+close_window() {
+  /usr/bin/python3 "$here/desktop.py" close "$1" || fail "could not close '$1'"
+}
+
+# Waits for the program to end and checks its exit code.
+expect_exit_code() {
+  for _ in $(seq 1 300); do
+    kill -0 "$program_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$program_pid" 2>/dev/null && fail "the program did not end"
+  local code=0
+  wait "$program_pid" || code=$?
+  program_pid=""
+  [ "$code" = "$1" ] || fail "exit code $code, expected $1; output: $(cat "$work/program-output.txt")"
+}
+
+expect_contains() {
+  case "$1" in
+    *"$2"*) ;;
+    *) fail "'$1' does not contain '$2'" ;;
+  esac
+}
