@@ -50,7 +50,11 @@ TDBEdit::TDBEdit(core::TComponent* owner)
   updateAlignment();
 }
 
-TDBEdit::~TDBEdit() = default;
+// A box destroyed while it has the focus loses it on the way out; that is no leaving of the box
+// by the user, so nothing is written or reported.
+TDBEdit::~TDBEdit() {
+  textBox_->DetachOwner();
+}
 
 const core::PropertyTable& TDBEdit::Properties() {
   using core::PropertyValue;

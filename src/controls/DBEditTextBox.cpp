@@ -5,21 +5,21 @@
 
 namespace controls {
 
-DBEditTextBox::DBEditTextBox(Owner& owner, QWidget* parent) : QLineEdit(parent), owner_(owner) {}
+DBEditTextBox::DBEditTextBox(Owner& owner, QWidget* parent) : QLineEdit(parent), owner_(&owner) {}
 
 void DBEditTextBox::keyPressEvent(QKeyEvent* event) {
-  if (owner_.TextBoxKeyPressed(event)) return;
+  if (owner_ && owner_->TextBoxKeyPressed(event)) return;
   QLineEdit::keyPressEvent(event);
 }
 
 void DBEditTextBox::focusInEvent(QFocusEvent* event) {
-  owner_.TextBoxFocusEntering(event->reason());
+  if (owner_) owner_->TextBoxFocusEntering(event->reason());
   QLineEdit::focusInEvent(event);
 }
 
 void DBEditTextBox::focusOutEvent(QFocusEvent* event) {
   QLineEdit::focusOutEvent(event);
-  owner_.TextBoxFocusLeft(event->reason());
+  if (owner_) owner_->TextBoxFocusLeft(event->reason());
 }
 
 }  // namespace controls

@@ -20,6 +20,8 @@ class DBEditTextBox : public QLineEdit {
   };
 
   DBEditTextBox(Owner& owner, QWidget* parent);
+  // From now on the box is a plain line edit: its owner is going away.
+  void DetachOwner() { owner_ = nullptr; }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -27,7 +29,7 @@ class DBEditTextBox : public QLineEdit {
   void focusOutEvent(QFocusEvent* event) override;
 
  private:
-  Owner& owner_;
+  Owner* owner_;  // nullptr once detached
 };
 
 }  // namespace controls
