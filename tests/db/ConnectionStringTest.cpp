@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "QtPrinters.h"
+#include "GoogleTestSupport.h"
 #include "db/ConnectionString.h"
 
 namespace {
@@ -45,6 +45,6 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"last_repeated_key_wins", "Mode=1;mode=2", "Mode", "2"},
         ParseCase{"empty_value", "Password=;Provider=p", "Password", ""},
         ParseCase{"traditional_chinese_path", "Data Source=訂貨.mdb", "Data Source", "訂貨.mdb"}),
-    [](const testing::TestParamInfo<ParseCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "QtPrinters.h"
+#include "GoogleTestSupport.h"
 #include "db/Connection.h"
 
 namespace {

@@ -70,9 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         DeclaredTypeCase{"memo", "MEMO", ColumnType::Memo},
         DeclaredTypeCase{"longtext", "LONGTEXT", ColumnType::Memo},
         DeclaredTypeCase{"clob", "CLOB", ColumnType::Memo}),
-    [](const testing::TestParamInfo<DeclaredTypeCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 // Columns of an expression have no declared type: their values decide.
 struct ExpressionCase {
@@ -101,9 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                     ExpressionCase{"text", "SELECT 'x' || n FROM t", ColumnType::Memo},
                     ExpressionCase{"all_null", "SELECT NULL FROM t", ColumnType::Unknown},
                     ExpressionCase{"no_rows", "SELECT n + 1 FROM t WHERE 0", ColumnType::Unknown}),
-    [](const testing::TestParamInfo<ExpressionCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 QStringList NamesOf(const db::Cursor& cursor) {
   QStringList names;
@@ -186,8 +182,6 @@ INSTANTIATE_TEST_SUITE_P(
                     NotModifiableCase{"key_not_selected", "SELECT v FROM t"},
                     NotModifiableCase{"part_of_key_not_selected", "SELECT a, v FROM lines"},
                     NotModifiableCase{"no_key_and_no_rowid_in_command", "SELECT v FROM plain"}),
-    [](const testing::TestParamInfo<NotModifiableCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 }  // namespace

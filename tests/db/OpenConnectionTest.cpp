@@ -61,9 +61,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NotADatabaseCase{"other_engine", OtherEngineFile()},
                     NotADatabaseCase{"header_only",
                                      QByteArray("SQLite format 3\0", 16) + QByteArray(84, '\x7f')}),
-    [](const testing::TestParamInfo<NotADatabaseCase>& info) {
-      return std::string(info.param.name);
-    });
+    CaseName());
 
 TEST(OpenConnection, MissingFileFailsWithTheAbsolutePathAndCreatesNothing) {
   QTemporaryDir folder;

@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                     DateCase{"before_epoch_time_counts_forward", "'1899-12-29 06:00:00'", -1.25},
                     DateCase{"leap_day", "'2000-02-29 12:00:00'", 36585.5},
                     DateCase{"time_alone", "'12:00:00'", 0.5}),
-    [](const testing::TestParamInfo<DateCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // A value that does not fit its column comes as it was stored, without failing.
 struct MismatchCase {
@@ -102,7 +102,7 @@ INSTANTIATE_TEST_SUITE_P(
         MismatchCase{"text_in_currency", "CURRENCY", "'n/a'", Kind::Text, "n/a"},
         MismatchCase{"number_in_text_column", "NVARCHAR(5)", "12", Kind::Text, "12"},
         MismatchCase{"blob_in_text_column", "TEXT", "x'414243'", Kind::Text, "ABC"}),
-    [](const testing::TestParamInfo<MismatchCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 TEST_F(ReadValues, TextKeepsEveryCharacter) {
   const QString longText = QString(70000, u'長');

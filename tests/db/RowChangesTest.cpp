@@ -175,7 +175,7 @@ INSTANTIATE_TEST_SUITE_P(
                      true},
         ConflictCase{"delete_after_row_deleted",
                      "DELETE FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10248", true}),
-    [](const testing::TestParamInfo<ConflictCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 // Values that reading rounded must still find their row: nobody else has touched it.
 TEST(RowChangeGuard, RoundedValuesStillFindTheirRow) {

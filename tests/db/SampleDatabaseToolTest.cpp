@@ -6,7 +6,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "QtPrinters.h"
+#include "GoogleTestSupport.h"
 #include "db/Connection.h"
 
 #ifdef SAMPLE_DATABASE_TOOL

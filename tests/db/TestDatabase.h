@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <memory>
 
-#include "QtPrinters.h"
+#include "GoogleTestSupport.h"
 #include "core/Exception.h"
 #include "db/Connection.h"
 

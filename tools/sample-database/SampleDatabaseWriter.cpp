@@ -8,6 +8,7 @@
 #include <string>
 
 #include "SampleGenerator.h"
+#include "db/SqliteHandles.h"
 
 namespace {
 
@@ -38,14 +39,8 @@ constexpr const char* kInsertLine =
     "INSERT INTO \"訂貨明細\" (\"訂單號碼\", \"產品編號\", \"單價\", \"數量\", \"折扣\") "
     "VALUES (?, ?, ?, ?, ?)";
 
-struct DatabaseCloser {
-  void operator()(sqlite3* database) const { sqlite3_close_v2(database); }
-};
-struct StatementFinalizer {
-  void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
-};
-using Database = std::unique_ptr<sqlite3, DatabaseCloser>;
-using Statement = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
+using Database = db::DatabaseHandle;
+using Statement = db::StatementHandle;
 
 [[noreturn]] void Fail(sqlite3* database) {
   throw std::runtime_error(sqlite3_errmsg(database));
