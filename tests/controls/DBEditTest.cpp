@@ -10,6 +10,7 @@
 #include <QTest>
 #include <functional>
 #include <map>
+#include <ostream>
 
 #include "ModalBoxAnswerer.h"
 #include "TestDatabase.h"
@@ -136,6 +137,11 @@ struct BrowsingKeysCase {
   std::function<void(QLineEdit*)> keys;
 };
 
+// Test listings show a case by its name.
+void PrintTo(const BrowsingKeysCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
 class KeysWhileBrowsing : public DataEditBoxes,
                           public testing::WithParamInterface<BrowsingKeysCase> {};
 
@@ -184,6 +190,11 @@ struct CharacterCase {
   std::function<QString()> typed;
   bool accepted;
 };
+
+// Test listings show a case by its name.
+void PrintTo(const CharacterCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 QString decimalSeparator() {
   return QLocale().decimalPoint();
@@ -285,6 +296,11 @@ struct RefusedTextCase {
   std::function<void(QLineEdit*)> enter;
   const char* message;
 };
+
+// Test listings show a case by its name.
+void PrintTo(const RefusedTextCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 class RefusedText : public DataEditBoxes, public testing::WithParamInterface<RefusedTextCase> {};
 

@@ -68,6 +68,11 @@ struct ClickCase {
   Observation afterRelease;
 };
 
+// Test listings show a case by its name.
+void PrintTo(const ClickCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
 class NavigatorButtonAction : public NavigatorClicks,
                               public testing::WithParamInterface<ClickCase> {};
 
@@ -147,6 +152,11 @@ struct MoveCase {
   TNavigateBtn move;
 };
 
+// Test listings show a case by its name.
+void PrintTo(const MoveCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
 class InsertThenMove : public NavigatorClicks, public testing::WithParamInterface<MoveCase> {};
 
 TEST_P(InsertThenMove, LeavesNoNewOrder) {
@@ -178,6 +188,11 @@ struct DeleteAnswerCase {
   ModalBoxAnswerer::Answer answer;
   bool deletes;
 };
+
+// Test listings show a case by its name.
+void PrintTo(const DeleteAnswerCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 class DeleteConfirmation : public NavigatorClicks,
                            public testing::WithParamInterface<DeleteAnswerCase> {};

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <memory>
+#include <ostream>
 #include <vector>
 
 #include "TestDatabase.h"
@@ -26,6 +27,11 @@ struct EnablingCase {
   std::vector<Step> steps;
   TButtonSet enabled;
 };
+
+// Test listings show a case by its name.
+void PrintTo(const EnablingCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
 
 void perform(data::TDataSet& dataSet, Step step) {
   switch (step) {

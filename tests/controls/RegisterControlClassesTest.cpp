@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <functional>
+#include <ostream>
 
 #include "TestDatabase.h"
 #include "TestDatabaseWindow.h"
@@ -25,6 +26,11 @@ struct ClassCase {
   const char* className;
   std::function<bool(core::TComponent*)> isOfClass;
 };
+
+// Test listings show a case by its name.
+void PrintTo(const ClassCase& testCase, std::ostream* out) {
+  *out << testCase.className;
+}
 
 class ControlClass : public testing::TestWithParam<ClassCase> {};
 
