@@ -74,7 +74,6 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
-  sqlite3_extended_result_codes(raw, 0);
   CheckSchemaReadable(raw, absolutePath);
   if (sqlite3_db_readonly(raw, "main") == 1) opened.readOnly = true;
   return opened;
