@@ -53,11 +53,13 @@ class Painter {
         dataLineColor_(palette.color(QPalette::Active, QPalette::Mid)) {}
 
   void paint() {
+    painter_.save();
     painter_.fillRect(geometry_.CellArea(), palette_.brush(QPalette::Active, QPalette::Base));
     painter_.setClipRect(geometry_.CellArea());
     if (geometry_.TitlePitch() > 0) paintTitleRow();
     const int rowsOnScreen = qMin(geometry_.RowSlots(), state_.rowCount - state_.topRow);
     for (int rowSlot = 0; rowSlot < rowsOnScreen; ++rowSlot) paintRow(rowSlot);
+    painter_.restore();
   }
 
  private:
