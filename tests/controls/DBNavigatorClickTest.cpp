@@ -5,12 +5,8 @@
 #include <functional>
 #include <ostream>
 
+#include "DBNavigatorTest.h"
 #include "ModalBoxAnswerer.h"
-#include "TestDatabase.h"
-#include "TestDatabaseWindow.h"
-#include "controls/DBNavigator.h"
-#include "data/ADOTable.h"
-#include "data/DataSource.h"
 #include "data/Field.h"
 
 namespace {
@@ -19,7 +15,6 @@ using controls::TNavigateBtn;
 using data::TDataSetState;
 using test_support::ModalBoxAnswerer;
 using test_support::TestDatabase;
-using test_support::TestDatabaseWindow;
 
 const QString kOrders = QStringLiteral("訂貨主檔");
 
@@ -38,27 +33,15 @@ void PrintTo(const Observation& observation, std::ostream* out) {
        << "}";
 }
 
-// Five orders in the orders table, browsed through a bar of all ten buttons.
-class NavigatorClicks : public testing::Test {
+// Five orders, browsed through a bar of all ten buttons.
+class NavigatorClicks : public test_support::OrdersNavigatorTest {
  protected:
-  NavigatorClicks() {
-    database.createOrdersTable(5);
-    navigator.SetDataSource(&source);
-    table.Open();
-    window.show();
-  }
+  NavigatorClicks() : OrdersNavigatorTest(5) {}
 
   Observation observe() const {
     return {table.State(), table.RecNo(), table.RecordCount(), database.rowCount(kOrders)};
   }
-  QAbstractButton* button(TNavigateBtn kind) const { return navigator.Button(kind); }
   void click(TNavigateBtn kind) const { QTest::mouseClick(button(kind), Qt::LeftButton); }
-
-  TestDatabase database;
-  TestDatabaseWindow window{database};
-  data::TADOTable& table = window.AddOrdersTable();
-  data::TDataSource& source = window.AddDataSource(table);
-  controls::TDBNavigator& navigator = window.AddControl<controls::TDBNavigator>(0, 0, 688, 25);
 };
 
 struct ClickCase {

@@ -6,42 +6,26 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "TestDatabase.h"
-#include "TestDatabaseWindow.h"
+#include "DBNavigatorTest.h"
 #include "controls/DBEdit.h"
-#include "controls/DBNavigator.h"
-#include "data/ADOTable.h"
-#include "data/DataSource.h"
 
 namespace {
 
 using controls::TButtonSet;
 using controls::TNavigateBtn;
-using test_support::TestDatabase;
-using test_support::TestDatabaseWindow;
 
 const TButtonSet kOrderDetailsButtons = {
     TNavigateBtn::nbFirst,  TNavigateBtn::nbPrior, TNavigateBtn::nbNext, TNavigateBtn::nbLast,
     TNavigateBtn::nbDelete, TNavigateBtn::nbEdit,  TNavigateBtn::nbPost, TNavigateBtn::nbCancel};
 
-class NavigatorLayout : public testing::Test {
+class NavigatorLayout : public test_support::OrdersNavigatorTest {
  protected:
-  NavigatorLayout() {
-    database.createOrdersTable(3);
-    table.Open();
-    navigator.SetDataSource(&source);
-  }
-
-  TestDatabase database;
-  TestDatabaseWindow window{database};
-  data::TADOTable& table = window.AddOrdersTable();
-  data::TDataSource& source = window.AddDataSource(table);
-  controls::TDBNavigator& navigator = window.AddControl<controls::TDBNavigator>(16, 176, 304, 25);
+  NavigatorLayout() : OrdersNavigatorTest(3) {}
 };
 
 TEST_F(NavigatorLayout, EightButtonsShareA304PixelBarAt38Each) {
+  navigator.SetBounds(16, 176, 304, 25);
   navigator.SetVisibleButtons(kOrderDetailsButtons);
-  window.show();
 
   int expectedLeft = 0;
   for (TNavigateBtn kind : controls::AllNavigateButtons) {
@@ -58,9 +42,6 @@ TEST_F(NavigatorLayout, EightButtonsShareA304PixelBarAt38Each) {
 }
 
 TEST_F(NavigatorLayout, TenButtonsFillABarThatDoesNotDivideEvenly) {
-  navigator.SetBounds(0, 0, 688, 25);
-  window.show();
-
   int expectedLeft = 0;
   for (TNavigateBtn kind : controls::AllNavigateButtons) {
     const QRect geometry = navigator.Button(kind)->geometry();
@@ -74,7 +55,6 @@ TEST_F(NavigatorLayout, TenButtonsFillABarThatDoesNotDivideEvenly) {
 }
 
 TEST_F(NavigatorLayout, ScreenReadersSeeNamedPushButtonsWithTheirEnabledState) {
-  window.show();
   for (TNavigateBtn kind : controls::AllNavigateButtons) {
     QAccessibleInterface* accessible =
         QAccessible::queryAccessibleInterface(navigator.Button(kind));

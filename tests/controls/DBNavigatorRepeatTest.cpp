@@ -3,45 +3,27 @@
 #include <QAbstractButton>
 #include <QTest>
 
+#include "DBNavigatorTest.h"
 #include "ModalBoxAnswerer.h"
-#include "TestDatabase.h"
-#include "TestDatabaseWindow.h"
-#include "controls/DBNavigator.h"
-#include "data/ADOTable.h"
-#include "data/DataSource.h"
 #include "data/Field.h"
 
 namespace {
 
 using controls::TNavigateBtn;
 using test_support::ModalBoxAnswerer;
-using test_support::TestDatabase;
-using test_support::TestDatabaseWindow;
 
 // Long enough for the first delay and several repeats; only "more than one move" is checked.
 constexpr int kHoldMilliseconds = 900;
 
-class NavigatorRepeat : public testing::Test {
+class NavigatorRepeat : public test_support::OrdersNavigatorTest {
  protected:
-  NavigatorRepeat() {
-    database.createOrdersTable(100);
-    navigator.SetDataSource(&source);
-    table.Open();
-    window.show();
-  }
+  NavigatorRepeat() : OrdersNavigatorTest(100) {}
 
   void hold(TNavigateBtn kind, int milliseconds) {
-    QAbstractButton* button = navigator.Button(kind);
-    QTest::mousePress(button, Qt::LeftButton);
+    QTest::mousePress(button(kind), Qt::LeftButton);
     QTest::qWait(milliseconds);
-    QTest::mouseRelease(button, Qt::LeftButton);
+    QTest::mouseRelease(button(kind), Qt::LeftButton);
   }
-
-  TestDatabase database;
-  TestDatabaseWindow window{database};
-  data::TADOTable& table = window.AddOrdersTable();
-  data::TDataSource& source = window.AddDataSource(table);
-  controls::TDBNavigator& navigator = window.AddControl<controls::TDBNavigator>(0, 0, 688, 25);
 };
 
 TEST_F(NavigatorRepeat, NextReleasedAtOnceMovesExactlyOnce) {
