@@ -10,7 +10,15 @@ namespace controls {
 
 void TDBGrid::moveToRow(int displayRow) {
   data::TDataSet* dataSet = activeDataSet();
-  if (!dataSet) return;
+  if (!dataSet || displayRow == dataSet->CurrentDisplayRow()) return;
+  if (dataSet->State() == data::TDataSetState::dsInsert) {
+    // Ending the pending insert first: when it is cancelled its row goes, and the records below
+    // it move up one row, so the record the row showed is one row higher now.
+    const int pendingRow = dataSet->CurrentDisplayRow();
+    const int rowsBefore = dataSet->DisplayRowCount();
+    dataSet->CheckBrowseMode();
+    if (dataSet->DisplayRowCount() < rowsBefore && displayRow > pendingRow) --displayRow;
+  }
   const int distance = displayRow - dataSet->CurrentDisplayRow();
   if (distance != 0) dataSet->MoveBy(distance);
 }

@@ -34,6 +34,26 @@ TEST(GridMouse, PressOnATitleOrBelowTheRowsKeepsTheCurrentRecord) {
   EXPECT_EQ(window.currentOrder(), 2);
 }
 
+TEST(GridMouse, PressBelowAPendingInsertGoesToTheRecordThatRowShowed) {
+  GridWindow window(10);
+  window.table->Next();
+  window.table->Insert();
+  ASSERT_EQ(window.grid->CellText(4, 1), QStringLiteral("C0004"));
+  QTest::mouseClick(window.grid, Qt::LeftButton, {}, window.cellPoint(4));
+  EXPECT_EQ(window.table->State(), data::TDataSetState::dsBrowse);
+  EXPECT_EQ(window.currentOrder(), 4);
+  EXPECT_EQ(window.table->RecordCount(), 10);
+}
+
+TEST(GridMouse, PressAboveAPendingInsertGoesToTheRecordThatRowShowed) {
+  GridWindow window(10);
+  window.table->MoveBy(5);
+  window.table->Insert();
+  QTest::mouseClick(window.grid, Qt::LeftButton, {}, window.cellPoint(2));
+  EXPECT_EQ(window.table->State(), data::TDataSetState::dsBrowse);
+  EXPECT_EQ(window.currentOrder(), 3);
+}
+
 enum class Place { Title, BelowRows, OtherRow, OtherRowIndicator, CurrentRow, ScrollBar };
 
 struct DoubleClickCase {
