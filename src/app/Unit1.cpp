@@ -1,6 +1,10 @@
 #include "Unit1.h"
 
+#include "Unit2.h"
+#include "controls/DBGrid.h"
+#include "controls/DBNavigator.h"
 #include "data/ADOConnection.h"
+#include "data/ADOQuery.h"
 #include "data/ADOTable.h"
 #include "data/BCDField.h"
 #include "data/DataSource.h"
@@ -14,6 +18,8 @@ TForm1::TForm1(core::TComponent* Owner) : forms::TForm(Owner, QStringLiteral("Un
   Bind(ADOConnection1, "ADOConnection1");
   Bind(ADOTable1, "ADOTable1");
   Bind(DataSource1, "DataSource1");
+  Bind(DBGrid1, "DBGrid1");
+  Bind(DBNavigator1, "DBNavigator1");
   Bind(ADOTable1DSDesigner, "ADOTable1DSDesigner");
   Bind(ADOTable1DSDesigner2, "ADOTable1DSDesigner2");
   Bind(ADOTable1DSDesigner3, "ADOTable1DSDesigner3");
@@ -41,7 +47,21 @@ forms::HandlerTable TForm1::Handlers() {
            }));
 }
 
-void TForm1::DBGrid1DblClick(core::TObject* Sender) {}
+// Shows the lines of the current order. The order number reaches the database only as a bound
+// integer parameter, never as statement text.
+void TForm1::DBGrid1DblClick(core::TObject* Sender) {
+  // A table that never opened has no current order to show.
+  if (!ADOTable1->Active()) return;
+
+  SelectedOrderNumber = ADOTable1->FieldByName("訂單號碼")->AsInteger();
+  Form2->ADOQuery1->Close();
+  Form2->ADOQuery1->SQL().Clear();
+  Form2->ADOQuery1->SQL().Add("Select * From 訂貨明細 Where ");
+  Form2->ADOQuery1->SQL().Add("訂單號碼=:OrderNumber");
+  Form2->ADOQuery1->Parameters().ParamByName("OrderNumber")->SetValue(SelectedOrderNumber);
+  Form2->ADOQuery1->Open();
+  Form2->ShowModal();
+}
 
 void TForm1::FormCreate(core::TObject* Sender) {
   ADOTable1->Open();

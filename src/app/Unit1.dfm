@@ -82,4 +82,29 @@ object Form1: TForm1
     DataSet = ADOTable1
     AutoEdit = False
   end
+  object DBGrid1: TDBGrid
+    Left = 8
+    Top = 32
+    Width = 673
+    Height = 417
+    DataSource = DataSource1
+    Options = [dgTitles, dgIndicator, dgColumnResize, dgColLines, dgRowLines, dgTabs, dgRowSelect, dgAlwaysShowSelection, dgConfirmDelete, dgCancelOnExit]
+    ReadOnly = True
+    TabOrder = 0
+    TitleFont.Charset = DEFAULT_CHARSET
+    TitleFont.Color = clWindowText
+    TitleFont.Height = -11
+    TitleFont.Name = 'MS Sans Serif'
+    TitleFont.Style = []
+    OnDblClick = DBGrid1DblClick
+  end
+  object DBNavigator1: TDBNavigator
+    Left = 0
+    Top = 0
+    Width = 688
+    Height = 25
+    DataSource = DataSource1
+    Align = alTop
+    TabOrder = 1
+  end
 end

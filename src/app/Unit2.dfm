@@ -36,8 +36,102 @@ object Form2: TForm2
       FieldName = '折扣'
     end
   end
+  object Label1: TLabel
+    Left = 16
+    Top = 16
+    Width = 48
+    Height = 13
+    Caption = '訂單號碼'
+    FocusControl = DBEdit1
+  end
+  object DBEdit1: TDBEdit
+    Left = 16
+    Top = 32
+    Width = 134
+    Height = 21
+    DataField = '訂單號碼'
+    DataSource = DataSource1
+    TabOrder = 0
+  end
   object DataSource1: TDataSource
     DataSet = ADOQuery1
     AutoEdit = False
+  end
+  object Label2: TLabel
+    Left = 184
+    Top = 16
+    Width = 48
+    Height = 13
+    Caption = '產品編號'
+    FocusControl = DBEdit2
+  end
+  object DBEdit2: TDBEdit
+    Left = 184
+    Top = 32
+    Width = 134
+    Height = 21
+    DataField = '產品編號'
+    DataSource = DataSource1
+    TabOrder = 1
+  end
+  object Label3: TLabel
+    Left = 16
+    Top = 64
+    Width = 24
+    Height = 13
+    Caption = '單價'
+    FocusControl = DBEdit3
+  end
+  object DBEdit3: TDBEdit
+    Left = 16
+    Top = 80
+    Width = 305
+    Height = 21
+    DataField = '單價'
+    DataSource = DataSource1
+    TabOrder = 2
+  end
+  object Label4: TLabel
+    Left = 16
+    Top = 120
+    Width = 24
+    Height = 13
+    Caption = '數量'
+    FocusControl = DBEdit4
+  end
+  object DBEdit4: TDBEdit
+    Left = 16
+    Top = 136
+    Width = 134
+    Height = 21
+    DataField = '數量'
+    DataSource = DataSource1
+    TabOrder = 3
+  end
+  object Label5: TLabel
+    Left = 184
+    Top = 120
+    Width = 24
+    Height = 13
+    Caption = '折扣'
+    FocusControl = DBEdit5
+  end
+  object DBEdit5: TDBEdit
+    Left = 184
+    Top = 136
+    Width = 134
+    Height = 21
+    DataField = '折扣'
+    DataSource = DataSource1
+    TabOrder = 4
+  end
+  object DBNavigator1: TDBNavigator
+    Left = 16
+    Top = 176
+    Width = 304
+    Height = 25
+    DataSource = DataSource1
+    VisibleButtons = [nbFirst, nbPrior, nbNext, nbLast, nbDelete, nbEdit, nbPost, nbCancel]
+    TabOrder = 5
   end
 end
