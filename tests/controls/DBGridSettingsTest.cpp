@@ -9,39 +9,18 @@ namespace {
 using controls::TDBGridOption;
 using core::PropertyValue;
 
+using Kind = PropertyValue::Kind;
+
+PropertyValue valueOf(Kind kind, const QString& text = {}, const QStringList& items = {}) {
+  PropertyValue value;
+  value.kind = kind;
+  value.text = text;
+  value.items = items;
+  return value;
+}
+
 PropertyValue setOf(const QStringList& members) {
-  PropertyValue value;
-  value.kind = PropertyValue::Kind::Set;
-  value.items = members;
-  return value;
-}
-
-PropertyValue identifier(const QString& name) {
-  PropertyValue value;
-  value.kind = PropertyValue::Kind::Identifier;
-  value.text = name;
-  return value;
-}
-
-PropertyValue integer(int number) {
-  PropertyValue value;
-  value.kind = PropertyValue::Kind::Integer;
-  value.integer = number;
-  return value;
-}
-
-PropertyValue text(const QString& string) {
-  PropertyValue value;
-  value.kind = PropertyValue::Kind::String;
-  value.text = string;
-  return value;
-}
-
-PropertyValue boolean(bool flag) {
-  PropertyValue value;
-  value.kind = PropertyValue::Kind::Boolean;
-  value.boolean = flag;
-  return value;
+  return valueOf(Kind::Set, {}, members);
 }
 
 void set(controls::TDBGrid& grid, const QString& name, const PropertyValue& value) {
@@ -64,11 +43,18 @@ TEST(GridSettings, TakesTheSettingsOfTheOrdersWindowByName) {
   set(grid, QStringLiteral("Options"),
       setOf({"dgTitles", "dgIndicator", "dgColumnResize", "dgColLines", "dgRowLines", "dgTabs",
              "dgRowSelect", "dgAlwaysShowSelection", "dgConfirmDelete", "dgCancelOnExit"}));
-  set(grid, QStringLiteral("ReadOnly"), boolean(true));
-  set(grid, QStringLiteral("TitleFont.Charset"), identifier(QStringLiteral("DEFAULT_CHARSET")));
-  set(grid, QStringLiteral("TitleFont.Color"), identifier(QStringLiteral("clWindowText")));
-  set(grid, QStringLiteral("TitleFont.Height"), integer(-11));
-  set(grid, QStringLiteral("TitleFont.Name"), text(QStringLiteral("MS Sans Serif")));
+  PropertyValue readOnly = valueOf(Kind::Boolean);
+  readOnly.boolean = true;
+  PropertyValue height = valueOf(Kind::Integer);
+  height.integer = -11;
+  set(grid, QStringLiteral("ReadOnly"), readOnly);
+  set(grid, QStringLiteral("TitleFont.Charset"),
+      valueOf(Kind::Identifier, QStringLiteral("DEFAULT_CHARSET")));
+  set(grid, QStringLiteral("TitleFont.Color"),
+      valueOf(Kind::Identifier, QStringLiteral("clWindowText")));
+  set(grid, QStringLiteral("TitleFont.Height"), height);
+  set(grid, QStringLiteral("TitleFont.Name"),
+      valueOf(Kind::String, QStringLiteral("MS Sans Serif")));
   set(grid, QStringLiteral("TitleFont.Style"), setOf({}));
   EXPECT_TRUE(grid.ReadOnly());
   EXPECT_FALSE(grid.Options().Contains(TDBGridOption::dgEditing));
