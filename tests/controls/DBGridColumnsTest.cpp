@@ -16,17 +16,7 @@ struct ColumnCase {
   Qt::Alignment alignment;
 };
 
-class GridColumnAfterOpen : public testing::TestWithParam<ColumnCase> {
- protected:
-  static void SetUpTestSuite() { window = new GridWindow(3); }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-  static GridWindow* window;
-};
-
-GridWindow* GridColumnAfterOpen::window = nullptr;
+class GridColumnAfterOpen : public grid_test::SharedGridWindowTest<ColumnCase, 3> {};
 
 TEST_P(GridColumnAfterOpen, HasTitleWidthAndAlignmentOfItsField) {
   const ColumnCase& expected = GetParam();

@@ -23,17 +23,7 @@ std::function<int(int)> order(int number) {
   return [number](int) { return number; };
 }
 
-class GridKey : public testing::TestWithParam<KeyCase> {
- protected:
-  static void SetUpTestSuite() { window = new GridWindow(orderCount); }
-  static void TearDownTestSuite() {
-    delete window;
-    window = nullptr;
-  }
-  static GridWindow* window;
-};
-
-GridWindow* GridKey::window = nullptr;
+class GridKey : public grid_test::SharedGridWindowTest<KeyCase, orderCount> {};
 
 TEST_P(GridKey, MovesTheCurrentRecordAndNothingElse) {
   const KeyCase& expected = GetParam();

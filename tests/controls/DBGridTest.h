@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QLineEdit>
 #include <QPoint>
 #include <QScrollBar>
@@ -71,6 +73,18 @@ struct GridWindow {
   int doubleClicks = 0;
   core::TObject* doubleClickSender = nullptr;
   int orderAtDoubleClick = -1;  // the current order when OnDblClick was last raised
+};
+
+// One window for every case of a table: each case reads, or sets up its own start.
+template <typename Case, int orderCount>
+class SharedGridWindowTest : public testing::TestWithParam<Case> {
+ protected:
+  static void SetUpTestSuite() { window = new GridWindow(orderCount); }
+  static void TearDownTestSuite() {
+    delete window;
+    window = nullptr;
+  }
+  static inline GridWindow* window = nullptr;
 };
 
 }  // namespace grid_test
