@@ -9,7 +9,8 @@
 namespace controls {
 
 void TDBGrid::keyPressEvent(QKeyEvent* event) {
-  bool handled = false;
+  // A key whose move failed was still the grid's: it goes no further.
+  bool handled = true;
   forms::RunGuarded([&] { handled = handleKey(*event); });
   event->setAccepted(handled);
 }
