@@ -3,6 +3,7 @@
 #include <functional>
 
 #include "DBGridTest.h"
+#include "ModalBoxAnswerer.h"
 
 namespace {
 
@@ -139,6 +140,27 @@ TEST(GridKeys, AMoveDiscardsAPendingInsert) {
   EXPECT_EQ(window.table->State(), data::TDataSetState::dsBrowse);
   EXPECT_EQ(window.table->RecordCount(), 5);
   EXPECT_EQ(window.database.rowCount(QStringLiteral("訂貨主檔")), 5);
+}
+
+TEST(GridKeys, AMoveThatFailsIsReportedAndTheGridGoesOn) {
+  GridWindow window(5);
+  window.database.execute(
+      QStringLiteral("CREATE TRIGGER refuse_changes BEFORE UPDATE ON \"訂貨主檔\" "
+                     "BEGIN SELECT RAISE(ABORT, 'changes refused'); END"));
+  window.table->Edit();
+  window.table->FieldByName(QStringLiteral("客戶編號"))->SetAsString(QStringLiteral("ZZZZZ"));
+  {
+    test_support::ModalBoxAnswerer answerer(test_support::ModalBoxAnswerer::Answer::ClickOk);
+    QTest::keyClick(window.grid, Qt::Key_Down);
+    ASSERT_EQ(answerer.Count(), 1);
+    EXPECT_TRUE(answerer.Texts().front().contains(QStringLiteral("changes refused")));
+  }
+  EXPECT_EQ(window.table->State(), data::TDataSetState::dsEdit);
+  EXPECT_EQ(window.currentOrder(), 1);
+  QTest::keyClick(window.grid, Qt::Key_Escape);
+  QTest::keyClick(window.grid, Qt::Key_Down);
+  EXPECT_EQ(window.currentOrder(), 2);
+  EXPECT_EQ(window.grid->HighlightedRow(), 1);
 }
 
 }  // namespace
