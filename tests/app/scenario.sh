@@ -86,8 +86,23 @@ press_key() {
   xdotool windowfocus --sync "$window" key "$2"
 }
 
+# Asks the window `name` to close, as its close box does. A request sent in the first moments
+# after the window appears is now and then lost on the way (the program then sits idle with the
+# window open), so the request is repeated while the window stays on screen.
 close_window() {
-  /usr/bin/python3 "$here/desktop.py" close "$1" || fail "could not close '$1'"
+  for _ in 1 2 3; do
+    window_on_screen "$1" || return 0
+    /usr/bin/python3 "$here/desktop.py" close "$1" 2>/dev/null ||
+      { window_on_screen "$1" && fail "could not close '$1'"; }
+    for _ in $(seq 1 50); do
+      window_on_screen "$1" || return 0
+      sleep 0.1
+    done
+  done
+}
+
+window_on_screen() {
+  kill -0 "$program_pid" 2>/dev/null && xdotool search --onlyvisible --name "^$1\$" >/dev/null
 }
 
 # Waits for the program to end and checks its exit code.
