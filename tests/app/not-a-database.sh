@@ -6,14 +6,5 @@ start_display
 printf 'These are notes about orders, not a database.\n' >"$work/Northwind.mdb"
 checksum_before="$(sha256sum <"$work/Northwind.mdb")"
 start_program orders
-
-text="$(wait_window Orders)"
-expect_contains "$text" "$work/Northwind.mdb"
-expect_showing "Orders,"
-press_key Orders Return
-
-wait_window Form1 >/dev/null
-expect_showing "Form1,"
-close_window Form1
-expect_exit_code 0
+expect_error_box_then_orders_window Orders "$work/Northwind.mdb"
 [ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the file was changed"

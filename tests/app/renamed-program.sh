@@ -3,10 +3,4 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 start_program MYORDERS.bin
-
-text="$(wait_window Myorders)"
-expect_contains "$text" "Northwind.mdb"
-press_key Myorders Return
-wait_window Form1 >/dev/null
-close_window Form1
-expect_exit_code 0
+expect_error_box_then_orders_window Myorders "Northwind.mdb"

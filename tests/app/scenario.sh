@@ -124,3 +124,18 @@ expect_contains() {
     *) fail "'$1' does not contain '$2'" ;;
   esac
 }
+
+# The start-up error path: exactly one error box, captioned `caption` and naming `text`, before
+# any other window; after OK the orders window alone; closing it ends the program normally.
+expect_error_box_then_orders_window() {
+  local caption="$1" text
+  text="$(wait_window "$caption")"
+  expect_contains "$text" "$2"
+  expect_showing "$caption,"
+  press_key "$caption" Return
+
+  wait_window Form1 >/dev/null
+  expect_showing "Form1,"
+  close_window Form1
+  expect_exit_code 0
+}

@@ -135,4 +135,21 @@ TEST_F(Form, TabStopsTakeTheFocusInTheirTabOrder) {
   EXPECT_EQ(QApplication::focusWidget(), second);
 }
 
+TEST_F(Form, ControlsShowTheWindowFontUnlessGivenTheirOwn) {
+  auto window = load(
+      "object Form1: TTestForm\n  Font.Name = 'MS Sans Serif'\n  Font.Height = -11\n"
+      "  object Plain: TTestControl\n  end\n"
+      "  object Own: TTestControl\n    Font.Height = -16\n    Font.Style = [fsBold]\n  end\n"
+      "end\n");
+  auto* plain = dynamic_cast<forms::TControl*>(window->FindComponent("Plain"));
+  auto* own = dynamic_cast<forms::TControl*>(window->FindComponent("Own"));
+  EXPECT_TRUE(plain->ParentFont());
+  EXPECT_EQ(plain->font().pixelSize(), 11);
+  EXPECT_TRUE(plain->font().families().contains("Noto Sans CJK TC"))
+      << "the classic dialog font becomes one that has Traditional Chinese";
+  EXPECT_FALSE(own->ParentFont());
+  EXPECT_EQ(own->font().pixelSize(), 16);
+  EXPECT_TRUE(own->font().bold());
+}
+
 }  // namespace
