@@ -1,12 +1,12 @@
 #include "Application.h"
 
 #include <QApplication>
-#include <QSessionManager>
 
 #include "ApplicationTitle.h"
 #include "DefaultExceptionHandler.h"
 #include "ExceptionGuard.h"
 #include "FatalReport.h"
+#include "SessionEnd.h"
 #include "data/RegisterDataClasses.h"
 #include "db/Connection.h"
 
@@ -45,7 +45,10 @@ TApplication::TApplication() : core::TComponent(nullptr) {
   if (qApp) {
     // The windows' close handling ends the loop; hiding the last window must not.
     qApp->setQuitOnLastWindowClosed(false);
-    connectSessionEnd();
+    // When the session ends the program agrees and ends without asking its windows: the close
+    // handler does not run, and the exit sequence closes the connection.
+    sessionWatch_ = std::make_unique<QObject>();
+    WatchSessionEnd(sessionWatch_.get(), [this] { Terminate(); });
   }
 }
 
@@ -121,12 +124,6 @@ QString TApplication::Title() const {
 
 void TApplication::Notification(core::TComponent* gone) {
   if (gone == mainForm_) mainForm_ = nullptr;
-}
-
-// When the desktop session ends, the program agrees and ends without asking its windows: the
-// close handler does not run, and the exit sequence closes the connection.
-void TApplication::connectSessionEnd() {
-  QObject::connect(qApp, &QGuiApplication::commitDataRequest, qApp, [this] { Terminate(); });
 }
 
 ApplicationMain::ApplicationMain(int& argc, char** argv)

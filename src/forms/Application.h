@@ -9,6 +9,7 @@
 #include "core/Component.h"
 
 class QApplication;
+class QObject;
 
 namespace forms {
 
@@ -60,12 +61,12 @@ class TApplication : public core::TComponent {
   // Shows the fatal report, then destroys the windows and ends the program with exit code 1.
   void fail(const Failure& failure);
   void shutDown();
-  void connectSessionEnd();
 
   bool databaseLayerInitialized_ = false;
   bool stopped_ = false;  // a fatal failure happened, or the exit sequence has run
   int exitCode_ = 0;
   TForm* mainForm_ = nullptr;
+  std::unique_ptr<QObject> sessionWatch_;  // carries the session-end connections
 };
 
 // The application object of the running program; set while an ApplicationMain exists.

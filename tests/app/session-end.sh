@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# The system ends the user's session while the program runs (SIGTERM): the program agrees, runs
+# its exit sequence and ends normally, leaving the database file intact.
+source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
+start_display
+make_sample_database 40
+checksum_before="$(sha256sum <"$work/Northwind.mdb")"
+start_program orders
+
+wait_window Form1 >/dev/null
+kill -TERM "$program_pid"
+expect_exit_code 0
+[ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the database file changed"
+[ "$(sqlite3 "$work/Northwind.mdb" 'PRAGMA integrity_check;')" = "ok" ] ||
+  fail "the database file is damaged"

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+#include <QVariant>
+
+namespace app_test {
+
+// A temporary working folder for the program's windows. It can hold a small `Northwind.mdb` with
+// known orders, made and read back through raw sqlite3 connections of its own, so that a test
+// sees what the program really stored. Each raw connection is opened for one call and closed
+// right after, so it never holds a lock while the program works on the file. Failures throw
+// std::runtime_error with the engine's text.
+class NorthwindFolder {
+ public:
+  // Known orders, numbered by the database: the first has three lines, the second one line, the
+  // third none.
+  static constexpr int OrderWithThreeLines = 1;
+  static constexpr int OrderWithOneLine = 2;
+  static constexpr int OrderWithoutLines = 3;
+
+  // An empty folder, without a database file.
+  NorthwindFolder();
+
+  const QString& path() const { return folder_.path(); }
+  // Makes `Northwind.mdb` with the two tables and the known orders and lines.
+  void makeDatabase() const;
+
+  void execute(const QString& sql) const;
+  // The first column of the first row; a null QVariant when there is no row or the value is null.
+  QVariant scalar(const QString& sql) const;
+  // The lines of one order in the file, each as "product|unit price|quantity|discount", by
+  // product.
+  QStringList storedLines(int orderNumber) const;
+
+ private:
+  QString databasePath() const;
+
+  QTemporaryDir folder_;
+};
+
+}  // namespace app_test
