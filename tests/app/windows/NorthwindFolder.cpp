@@ -101,9 +101,10 @@ QVariant NorthwindFolder::scalar(const QString& sql) const {
 
 QStringList NorthwindFolder::storedLines(int orderNumber) const {
   ConnectionHandle connection = openFile(databasePath(), SQLITE_OPEN_READONLY);
-  StatementHandle statement = prepare(
-      connection.get(), QStringLiteral("SELECT \"產品編號\", \"單價\", \"數量\", \"折扣\" FROM "
-                                       "\"訂貨明細\" WHERE \"訂單號碼\" = ? ORDER BY \"產品編號\""));
+  StatementHandle statement =
+      prepare(connection.get(),
+              QStringLiteral("SELECT \"產品編號\", \"單價\", \"數量\", \"折扣\" FROM "
+                             "\"訂貨明細\" WHERE \"訂單號碼\" = ? ORDER BY \"產品編號\""));
   sqlite3_bind_int(statement.get(), 1, orderNumber);
   QStringList lines;
   int result;

@@ -22,7 +22,7 @@ class NorthwindFolder {
   // An empty folder, without a database file.
   NorthwindFolder();
 
-  const QString& path() const { return folder_.path(); }
+  QString path() const { return folder_.path(); }
   // Makes `Northwind.mdb` with the two tables and the known orders and lines.
   void makeDatabase() const;
 

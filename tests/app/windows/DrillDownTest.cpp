@@ -1,0 +1,124 @@
+// The drill-down from an order in the orders window to its lines in the order-details window.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+
+#include "ProgramWindowsTest.h"
+#include "TestSupport.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "controls/DBGrid.h"
+#include "data/ADOQuery.h"
+#include "data/ADOTable.h"
+#include "data/Field.h"
+#include "data/Parameters.h"
+
+namespace app_test {
+namespace {
+
+using DrillDownTest = ProgramWindowsTest;
+
+int currentOrder() {
+  return Form1->ADOTable1->FieldByName(QStringLiteral("訂單號碼"))->AsInteger();
+}
+
+int queriedOrder() {
+  return Form2->ADOQuery1->Parameters().ParamByName(QStringLiteral("OrderNumber"))->Value().toInt();
+}
+
+TEST_F(DrillDownTest, QueryHoldsTheTwoLinesAndTheOrderNumberAsIntegerParameter) {
+  ASSERT_TRUE(drillIntoRow(1));
+
+  const data::TADOQuery& query = *Form2->ADOQuery1;
+  const QString expectedText =
+      QStringLiteral("Select * From 訂貨明細 Where \r\n訂單號碼=:OrderNumber\r\n");
+  EXPECT_EQ(query.SQL().Text(), expectedText);
+  EXPECT_EQ(query.CommandText(), expectedText);
+  ASSERT_EQ(query.Parameters().Count(), 1);
+  const data::TParameter& parameter = *query.Parameters().Items(0);
+  EXPECT_EQ(parameter.Name(), QStringLiteral("OrderNumber"));
+  EXPECT_EQ(parameter.DataType(), data::TFieldType::ftInteger);
+  EXPECT_EQ(parameter.Direction(), data::TParameterDirection::pdInput);
+  EXPECT_EQ(parameter.Value().typeId(), QMetaType::Int);
+  EXPECT_EQ(parameter.Value().toInt(), NorthwindFolder::OrderWithOneLine);
+  // The query stays open on that order's lines after the window has closed.
+  EXPECT_TRUE(query.Active());
+  EXPECT_EQ(boxCount(), 0) << boxTextsShown().join(QLatin1Char('\n')).toStdString();
+}
+
+// Where the double-click lands decides the order: its first press makes a data row current, and
+// a double-click elsewhere among the cells drills into the order that was already current.
+struct LandingCase {
+  const char* name;
+  int startRow;                                  // the row made current before the double-click
+  std::function<QPoint(controls::TDBGrid&)> at;  // where the double-click lands
+  int expectedOrder;
+};
+
+class DrillDownLandingTest : public ProgramWindowsTest,
+                             public testing::WithParamInterface<LandingCase> {};
+
+TEST_P(DrillDownLandingTest, DrillsIntoTheOrderThatIsCurrentAfterTheFirstPress) {
+  const LandingCase& landing = GetParam();
+  Form1->ADOTable1->MoveBy(landing.startRow);
+
+  ASSERT_TRUE(doubleClickGrid(landing.at(*Form1->DBGrid1)));
+
+  EXPECT_EQ(currentOrder(), landing.expectedOrder);
+  EXPECT_EQ(queriedOrder(), landing.expectedOrder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Landings, DrillDownLandingTest,
+    testing::Values(
+        LandingCase{"another_data_row_becomes_current_first", 0,
+                    [](controls::TDBGrid& grid) { return grid.DataCellRect(2, 3).center(); },
+                    NorthwindFolder::OrderWithoutLines},
+        LandingCase{"indicator_cell_of_a_row", 2,
+                    [](controls::TDBGrid& grid) { return grid.IndicatorRect(1).center(); },
+                    NorthwindFolder::OrderWithOneLine},
+        LandingCase{"title_row_keeps_the_current_order", 1,
+                    [](controls::TDBGrid& grid) { return grid.TitleRect(2).center(); },
+                    NorthwindFolder::OrderWithOneLine},
+        LandingCase{"below_the_last_row_keeps_the_current_order", 2,
+                    [](controls::TDBGrid& grid) {
+                      return QPoint(grid.DataCellRect(0, 1).center().x(),
+                                    grid.CellArea().bottom() - 4);
+                    },
+                    NorthwindFolder::OrderWithoutLines}),
+    CaseName());
+
+TEST_F(DrillDownTest, OrdersWindowTakesNoInputWhileDetailsAreShown) {
+  ASSERT_TRUE(drillIntoRow(0, [this] {
+    EXPECT_EQ(QApplication::activeModalWidget(), Form2);
+    // A double-click on another order, delivered as the window system delivers it, is blocked.
+    QTest::mouseDClick(Form1->windowHandle(), Qt::LeftButton, {},
+                       Form1->DBGrid1->mapTo(Form1, rowPoint(2)));
+    QTest::keyClick(Form1->windowHandle(), Qt::Key_Down);
+    EXPECT_EQ(currentOrder(), NorthwindFolder::OrderWithThreeLines);
+    EXPECT_EQ(queriedOrder(), NorthwindFolder::OrderWithThreeLines);
+    EXPECT_TRUE(Form2->IsModalShowing());
+  }));
+  // Once the details are closed the orders window takes input again.
+  ASSERT_TRUE(drillIntoRow(2));
+  EXPECT_EQ(queriedOrder(), NorthwindFolder::OrderWithoutLines);
+}
+
+using DrillDownWithoutDatabaseTest = ProgramWindowsWithoutDatabaseTest;
+
+TEST_F(DrillDownWithoutDatabaseTest, DoubleClickOnTheNeverOpenedTableShowsNothing) {
+  // The failed opening at start-up was reported once.
+  ASSERT_EQ(boxCount(), 1);
+  EXPECT_FALSE(Form1->ADOTable1->Active());
+
+  EXPECT_FALSE(doubleClickGrid(Form1->DBGrid1->CellArea().center()));
+
+  EXPECT_FALSE(Form2->isVisible());
+  EXPECT_FALSE(Form2->ADOQuery1->Active());
+  EXPECT_EQ(boxCount(), 1) << boxTextsShown().join(QLatin1Char('\n')).toStdString();
+}
+
+}  // namespace
+}  // namespace app_test
