@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QTest>
 
@@ -10,6 +11,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "controls/DBGrid.h"
+#include "controls/DBNavigator.h"
 #include "data/ADOQuery.h"
 #include "data/ADOTable.h"
 #include "data/Field.h"
@@ -118,6 +120,27 @@ TEST_F(DrillDownWithoutDatabaseTest, DoubleClickOnTheNeverOpenedTableShowsNothin
   EXPECT_FALSE(Form2->isVisible());
   EXPECT_FALSE(Form2->ADOQuery1->Active());
   EXPECT_EQ(boxCount(), 1) << boxTextsShown().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DrillDownTest, PendingNewOrderYieldsZeroAndStaysPending) {
+  QTest::mouseClick(Form1->DBNavigator1->Button(controls::TNavigateBtn::nbInsert), Qt::LeftButton);
+  ASSERT_EQ(Form1->ADOTable1->State(), data::TDataSetState::dsInsert);
+
+  // On the title row the first press moves nothing, so the new order stays current.
+  ASSERT_TRUE(doubleClickGrid(Form1->DBGrid1->TitleRect(1).center()));
+
+  EXPECT_EQ(queriedOrder(), 0);
+  EXPECT_EQ(Form1->ADOTable1->State(), data::TDataSetState::dsInsert);
+  EXPECT_EQ(folder.scalar(QStringLiteral("SELECT count(*) FROM \"訂貨主檔\"")).toInt(), 3);
+}
+
+using DrillDownWithoutOrdersTest = ProgramWindowsWithoutOrdersTest;
+
+TEST_F(DrillDownWithoutOrdersTest, EmptyOrdersTableDrillsIntoOrderZero) {
+  QStringList texts;
+  ASSERT_TRUE(doubleClickGrid(rowPoint(0), [&] { texts = boxTexts(); }));
+  EXPECT_EQ(queriedOrder(), 0);
+  EXPECT_EQ(texts, QStringList({"", "", "", "", ""}));
 }
 
 }  // namespace

@@ -86,6 +86,24 @@ TEST_F(OrderDetailsWindowTest, EditOnAnOrderWithoutLinesStartsANewLineThatPostSt
   EXPECT_EQ(boxCount(), 0) << boxTextsShown().join(QLatin1Char('\n')).toStdString();
 }
 
+TEST_F(OrderDetailsWindowTest, RefusedPostIsReportedAndLeavesTheLineInEditing) {
+  const QStringList storedBefore = folder.storedLines(NorthwindFolder::OrderWithThreeLines);
+  ASSERT_TRUE(drillIntoRow(2, [this] {
+    clickButton(TNavigateBtn::nbEdit);
+    // The first order already has a line for product 11: the database refuses a second one.
+    const QStringList typed = {"1", "11", "5", "1", "0"};
+    for (int number = 1; number <= 5; ++number) retype(box(number), typed[number - 1]);
+    answerBoxesWith(Answer::PressEnter);
+    clickButton(TNavigateBtn::nbPost);
+    EXPECT_EQ(boxCount(), 1);
+    EXPECT_TRUE(Form2->IsModalShowing());
+    EXPECT_EQ(Form2->ADOQuery1->State(), TDataSetState::dsInsert);
+    EXPECT_EQ(boxTexts(), typed);
+    EXPECT_EQ(enabledButtons(), QStringList({"Post", "Cancel"}));
+  }));
+  EXPECT_EQ(folder.storedLines(NorthwindFolder::OrderWithThreeLines), storedBefore);
+}
+
 TEST_F(OrderDetailsWindowTest, CancelOfTheNewLineReturnsToTheEmptyState) {
   ASSERT_TRUE(drillIntoRow(2, [this] {
     clickButton(TNavigateBtn::nbEdit);

@@ -18,7 +18,7 @@ namespace app_test {
 using test_support::ModalBoxAnswerer;
 
 void ProgramWindowsTest::SetUp() {
-  if (withDatabaseFile()) folder.makeDatabase();
+  prepareFolder();
   // The connection string names .\Northwind.mdb: the file is looked up in the working folder.
   previousFolder_ = QDir::currentPath();
   ASSERT_TRUE(QDir::setCurrent(folder.path()));

@@ -30,8 +30,8 @@ class ProgramWindowsTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // SetUp makes the database file unless a test fixture says otherwise.
-  virtual bool withDatabaseFile() const { return true; }
+  // Fills the working folder before the windows are built: by default the known orders.
+  virtual void prepareFolder() { folder.makeDatabase(); }
 
   // Double-clicks the grid at `gridPoint` as the window system delivers it. When the drill-down
   // shows Form2 modally, `whileShown` runs inside its modal loop, and Form2 is closed afterwards
@@ -66,7 +66,16 @@ class ProgramWindowsTest : public testing::Test {
 // The same windows in a folder without a database file: the orders table never opens.
 class ProgramWindowsWithoutDatabaseTest : public ProgramWindowsTest {
  protected:
-  bool withDatabaseFile() const override { return false; }
+  void prepareFolder() override {}
+};
+
+// The same windows on a database whose orders table is empty.
+class ProgramWindowsWithoutOrdersTest : public ProgramWindowsTest {
+ protected:
+  void prepareFolder() override {
+    folder.makeDatabase();
+    folder.execute(QStringLiteral("DELETE FROM \"訂貨主檔\""));
+  }
 };
 
 }  // namespace app_test
