@@ -64,8 +64,8 @@ def centre(node):
 
 def click(node, count=1):
     x, y = centre(node)
-    subprocess.run(["xdotool", "mousemove", "--sync", str(x), str(y), "click", "--repeat",
-                    str(count), "--delay", "80", "1"], check=True)
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "--repeat", str(count),
+                    "--delay", "80", "1"], check=True)
 
 
 def box_texts(details):
