@@ -1,9 +1,11 @@
 #include "Form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
 #include <QTimer>
@@ -247,6 +249,9 @@ int TForm::ShowModal() {
   if (isVisible() || modalLoop_) {
     throw EInvalidOperation(QStringLiteral("Cannot make a visible window modal"));
   }
+  // The window that was active gets the input back at the end, as the window manager would give
+  // it back; without a window manager nobody else does.
+  const QPointer<QWidget> previouslyActive = QApplication::activeWindow();
   setWindowModality(Qt::ApplicationModal);
   QEventLoop loop;
   modalLoop_ = &loop;
@@ -256,6 +261,7 @@ int TForm::ShowModal() {
   modalLoop_ = nullptr;
   hide();
   setWindowModality(Qt::NonModal);
+  if (previouslyActive && previouslyActive->isVisible()) previouslyActive->activateWindow();
   return mrCancel;
 }
 
