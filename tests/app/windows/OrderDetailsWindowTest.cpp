@@ -254,9 +254,8 @@ TEST_F(OrderDetailsWindowTest, FocusStartsInTheFirstBoxAndReturnsToTheLastFocuse
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), box(3)->TextBox());
   }));
-  // The orders window is active again in between, as the window manager makes it.
-  Form1->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(Form1));
+  // Closing gives the input back to the orders window, whose activation restores the focus.
+  EXPECT_TRUE(QTest::qWaitForWindowActive(Form1));
   ASSERT_TRUE(drillIntoRow(1, [this] {
     EXPECT_TRUE(QTest::qWaitForWindowActive(Form2));
     EXPECT_EQ(QApplication::focusWidget(), box(3)->TextBox());
