@@ -59,6 +59,10 @@ struct LandingCase {
   int expectedOrder;
 };
 
+void PrintTo(const LandingCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class DrillDownLandingTest : public ProgramWindowsTest,
                              public testing::WithParamInterface<LandingCase> {};
 

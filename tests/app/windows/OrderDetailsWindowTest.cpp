@@ -34,6 +34,10 @@ struct OpeningCase {
   QStringList enabledButtons;
 };
 
+void PrintTo(const OpeningCase& row, std::ostream* out) {
+  *out << row.name;
+}
+
 class OpeningTest : public ProgramWindowsTest, public testing::WithParamInterface<OpeningCase> {};
 
 TEST_P(OpeningTest, ShowsTheFirstLineWithTheBarAtTheBeginning) {
@@ -156,6 +160,10 @@ struct DeleteCase {
   Answer answer;
   QStringList linesLeft;
 };
+
+void PrintTo(const DeleteCase& row, std::ostream* out) {
+  *out << row.name;
+}
 
 class DeleteTest : public ProgramWindowsTest, public testing::WithParamInterface<DeleteCase> {};
 
