@@ -321,9 +321,9 @@ void TForm::placeAtFirstShowing() {
     return;
   }
   if (position_ == TPosition::poDefault) return;
+  // A window other than the main one opens on the main window's monitor, where the user is.
   const QScreen* screen = QGuiApplication::primaryScreen();
-  if (position_ == TPosition::poMainFormCenter && Application && Application->MainForm() &&
-      Application->MainForm() != this) {
+  if (Application && Application->MainForm() && Application->MainForm() != this) {
     screen = Application->MainForm()->screen();
   }
   if (!screen) return;
