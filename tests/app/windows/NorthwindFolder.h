@@ -4,13 +4,13 @@
 #include <QTemporaryDir>
 #include <QVariant>
 
+#include "SqliteFile.h"
+
 namespace app_test {
 
 // A temporary working folder for the program's windows. It can hold a small `Northwind.mdb` with
-// known orders, made and read back through raw sqlite3 connections of its own, so that a test
-// sees what the program really stored. Each raw connection is opened for one call and closed
-// right after, so it never holds a lock while the program works on the file. Failures throw
-// std::runtime_error with the engine's text.
+// known orders, made and read back through raw sqlite3 connections of its own (see
+// test_support::SqliteFile), so that a test sees what the program really stored.
 class NorthwindFolder {
  public:
   // Known orders, numbered by the database: the first has three lines, the second one line, the
@@ -26,17 +26,16 @@ class NorthwindFolder {
   // Makes `Northwind.mdb` with the two tables and the known orders and lines.
   void makeDatabase() const;
 
-  void execute(const QString& sql) const;
+  void execute(const QString& sql) const { database_.execute(sql); }
   // The first column of the first row; a null QVariant when there is no row or the value is null.
-  QVariant scalar(const QString& sql) const;
+  QVariant scalar(const QString& sql) const { return database_.scalar(sql); }
   // The lines of one order in the file, each as "product|unit price|quantity|discount", by
   // product.
   QStringList storedLines(int orderNumber) const;
 
  private:
-  QString databasePath() const;
-
   QTemporaryDir folder_;
+  test_support::SqliteFile database_;  // `Northwind.mdb` inside folder_
 };
 
 }  // namespace app_test

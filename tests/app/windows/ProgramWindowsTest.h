@@ -8,7 +8,7 @@
 #include <memory>
 #include <optional>
 
-#include "../../controls/ModalBoxAnswerer.h"
+#include "ModalBoxAnswerer.h"
 #include "NorthwindFolder.h"
 #include "controls/DBNavigatorButtons.h"
 #include "forms/Application.h"
