@@ -87,8 +87,9 @@ TEST_P(ReadMismatch, ComesAsStored) {
                            {QString::fromUtf8(GetParam().stored)});
   const db::CellValue value = cursor->value(0, 1);
   EXPECT_EQ(value.kind, GetParam().kind);
-  if (value.kind == Kind::Text)
+  if (value.kind == Kind::Text) {
     EXPECT_EQ(value.text.toString(), QString::fromUtf8(GetParam().text));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
