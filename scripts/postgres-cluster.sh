@@ -1,0 +1,126 @@
+#!/usr/bin/env bash
+# A throwaway PostgreSQL server for tests and trials, on this machine only: a fresh cluster in a
+# private temporary folder, reached through a Unix socket in that folder (no TCP port at all).
+#
+#   postgres-cluster.sh start STATE_FOLDER   starts one and writes STATE_FOLDER/conninfo, a libpq
+#                                            connection string for it ("host=... port=... ...")
+#   postgres-cluster.sh stop STATE_FOLDER    stops it and removes its folder
+#   postgres-cluster.sh run COMMAND...       starts one, runs COMMAND with PGHOST, PGPORT, PGUSER,
+#                                            PGDATABASE and ORDERS_TEST_POSTGRES_CONNINFO_FILE set,
+#                                            and stops it when COMMAND ends
+#
+# The superuser `orders` logs in over the socket without a password (the folder is private to the
+# user that owns the server). Members of the role `password_users` must give their password, so
+# that tests can try the password file. Run as root, the server runs as the `postgres` system user,
+# because PostgreSQL refuses to run as root.
+set -euo pipefail
+
+port=5432  # only names the socket file; the folder is private, so no other server shares it
+superuser=orders
+database=orders_test
+
+fail() {
+  echo "postgres-cluster: $*" >&2
+  exit 1
+}
+
+server_bin_folder() {
+  if [ -n "${ORDERS_POSTGRES_BIN:-}" ]; then
+    echo "$ORDERS_POSTGRES_BIN"
+    return
+  fi
+  local folder
+  folder="$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -n1)"
+  [ -n "$folder" ] || fail "no PostgreSQL server found under /usr/lib/postgresql (package postgresql)"
+  echo "$folder"
+}
+
+# Runs a server program as the user that owns the cluster.
+as_owner() {
+  if [ "$(id -u)" -eq 0 ]; then
+    runuser -u postgres -- "$@"
+  else
+    "$@"
+  fi
+}
+
+start_cluster() {
+  local state="$1" bin folder
+  mkdir -p "$state"
+  [ -f "$state/folder" ] && stop_cluster "$state"  # one left behind by an interrupted run
+  bin="$(server_bin_folder)"
+  folder="$(mktemp -d "${TMPDIR:-/tmp}/orders-postgres.XXXXXX")"
+  echo "$folder" >"$state/folder"
+  if [ "$(id -u)" -eq 0 ]; then
+    id postgres >/dev/null 2>&1 || fail "the system user 'postgres' is missing (package postgresql)"
+    chown postgres: "$folder"
+  fi
+  chmod 700 "$folder"
+
+  as_owner "$bin/initdb" -D "$folder/data" -U "$superuser" -E UTF8 --locale=C.UTF-8 \
+    --auth-local=trust --auth-host=reject -N >"$folder/initdb.log" 2>&1 ||
+    fail "initdb failed: $(cat "$folder/initdb.log")"
+  # Password logins first: pg_hba.conf takes the first line that matches.
+  as_owner sh -c "{ echo 'local all +password_users scram-sha-256'; cat '$folder/data/pg_hba.conf'; } \
+    >'$folder/data/pg_hba.new' && mv '$folder/data/pg_hba.new' '$folder/data/pg_hba.conf'"
+  as_owner sh -c "cat >>'$folder/data/postgresql.conf'" <<EOF
+listen_addresses = ''
+unix_socket_directories = '$folder'
+port = $port
+fsync = off
+synchronous_commit = off
+full_page_writes = off
+EOF
+  as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start >/dev/null ||
+    fail "the server did not start: $(cat "$folder/server.log" 2>/dev/null)"
+  "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$folder" -p "$port" -U "$superuser" -d postgres \
+    -c "CREATE DATABASE $database" -c "CREATE ROLE password_users NOLOGIN" >/dev/null ||
+    fail "the test database could not be made"
+  echo "host=$folder port=$port user=$superuser dbname=$database" >"$state/conninfo"
+}
+
+stop_cluster() {
+  local state="$1" folder bin
+  [ -f "$state/folder" ] || return 0
+  folder="$(cat "$state/folder")"
+  if [ -d "$folder/data" ]; then
+    bin="$(server_bin_folder)"
+    as_owner "$bin/pg_ctl" -D "$folder/data" -m immediate -w stop >/dev/null 2>&1 || true
+  fi
+  case "$folder" in
+    */orders-postgres.*) rm -rf "$folder" ;;
+  esac
+  rm -f "$state/folder" "$state/conninfo"
+}
+
+run_state=""  # the state folder of `run`, removed at exit
+
+run_with_cluster() {
+  run_state="$(mktemp -d "${TMPDIR:-/tmp}/orders-postgres-state.XXXXXX")"
+  trap 'stop_cluster "$run_state"; rm -rf "$run_state"' EXIT
+  start_cluster "$run_state"
+  local folder
+  folder="$(cat "$run_state/folder")"
+  export PGHOST="$folder" PGPORT="$port" PGUSER="$superuser" PGDATABASE="$database"
+  export ORDERS_TEST_POSTGRES_CONNINFO_FILE="$run_state/conninfo"
+  "$@"
+}
+
+case "${1:-}" in
+  start)
+    [ $# -eq 2 ] || fail "usage: $0 start STATE_FOLDER"
+    start_cluster "$2"
+    ;;
+  stop)
+    [ $# -eq 2 ] || fail "usage: $0 stop STATE_FOLDER"
+    stop_cluster "$2"
+    ;;
+  run)
+    shift
+    [ $# -ge 1 ] || fail "usage: $0 run COMMAND..."
+    run_with_cluster "$@"
+    ;;
+  *)
+    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | run COMMAND..."
+    ;;
+esac

@@ -1,0 +1,108 @@
+#include "TestServer.h"
+
+#include <libpq-fe.h>
+
+#include <QFile>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+namespace test_support {
+namespace {
+
+constexpr const char* kConninfoFileVariable = "ORDERS_TEST_POSTGRES_CONNINFO_FILE";
+
+std::runtime_error Failure(const QString& message) {
+  return std::runtime_error(message.toStdString());
+}
+
+QString ReadServerConninfo() {
+  const QString path = qEnvironmentVariable(kConninfoFileVariable);
+  if (path.isEmpty()) {
+    throw Failure(QStringLiteral("%1 is not set: run the server tests through ctest or "
+                                 "scripts/postgres-cluster.sh run, which start the test server")
+                      .arg(QLatin1String(kConninfoFileVariable)));
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Failure(QStringLiteral("the test server did not start: %1 is missing").arg(path));
+  }
+  return QString::fromUtf8(file.readAll()).trimmed();
+}
+
+pg_conn* Connect(const QString& conninfo) {
+  pg_conn* connection = PQconnectdb(conninfo.toUtf8().constData());
+  if (PQstatus(connection) != CONNECTION_OK) {
+    const QString message = QString::fromUtf8(PQerrorMessage(connection));
+    PQfinish(connection);
+    throw Failure(QStringLiteral("the test server cannot be reached: ") + message);
+  }
+  return connection;
+}
+
+void Run(pg_conn* connection, const QString& sql) {
+  PGresult* result = PQexec(connection, sql.toUtf8().constData());
+  const ExecStatusType status = PQresultStatus(result);
+  const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+  PQclear(result);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+    throw Failure(QStringLiteral("%1\n in: %2").arg(message, sql));
+  }
+}
+
+}  // namespace
+
+QString quotedServerIdentifier(const QString& name) {
+  QString quoted = name;
+  quoted.replace(u'"', QLatin1String("\"\""));
+  return u'"' + quoted + u'"';
+}
+
+TestServer::TestServer() : server_(ReadServerConninfo()) {
+  schema_ = QStringLiteral("test_%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
+                                          QLatin1Char('0'));
+  raw_ = Connect(server_);
+  Run(raw_, QStringLiteral("CREATE SCHEMA ") + schema_);
+  Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
+}
+
+TestServer::~TestServer() {
+  try {
+    Run(raw_, QStringLiteral("DROP SCHEMA ") + schema_ + QStringLiteral(" CASCADE"));
+  } catch (const std::runtime_error&) {
+    // The server went away with the schema; the cluster is thrown away at the end anyway.
+  }
+  PQfinish(raw_);
+}
+
+QString TestServer::conninfo() const {
+  return QStringLiteral("%1 options='-c search_path=%2'").arg(server_, schema_);
+}
+
+QString TestServer::connectionString() const {
+  return QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\"").arg(conninfo());
+}
+
+void TestServer::execute(const QString& sql) const {
+  Run(raw_, sql);
+}
+
+QVariant TestServer::scalar(const QString& sql) const {
+  PGresult* result = PQexec(raw_, sql.toUtf8().constData());
+  if (PQresultStatus(result) != PGRES_TUPLES_OK) {
+    const QString message = QString::fromUtf8(PQresultErrorMessage(result));
+    PQclear(result);
+    throw Failure(QStringLiteral("%1\n in: %2").arg(message, sql));
+  }
+  QVariant value;
+  if (PQntuples(result) > 0 && !PQgetisnull(result, 0, 0)) {
+    value = QString::fromUtf8(PQgetvalue(result, 0, 0));
+  }
+  PQclear(result);
+  return value;
+}
+
+pg_conn* TestServer::connectAnother() const {
+  return Connect(conninfo());
+}
+
+}  // namespace test_support

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+struct pg_conn;
+
+namespace test_support {
+
+// A schema of its own on the throwaway PostgreSQL server that the test command starts (see
+// scripts/postgres-cluster.sh), reached through a raw libpq connection of its own that plays the
+// part of another user. The schema is first on the search path of every connection string this
+// hands out, so tests that run side by side never see each other's tables; it is dropped at the
+// end. When the server cannot be reached the constructor throws std::runtime_error, which fails
+// the test: a server test never passes without its server.
+class TestServer {
+ public:
+  TestServer();
+  ~TestServer();
+  TestServer(const TestServer&) = delete;
+  TestServer& operator=(const TestServer&) = delete;
+
+  // A libpq connection string for the test schema, as the server's superuser. A setting added at
+  // the end (another "user=") replaces the one before it.
+  QString conninfo() const;
+  // The same wrapped for the program: "Provider=PostgreSQL;Data Source=\"...\"".
+  QString connectionString() const;
+  const QString& schema() const { return schema_; }
+
+  // Runs one or more statements on the raw connection; throws std::runtime_error on failure.
+  void execute(const QString& sql) const;
+  // The first column of the first row as the server's text of it; a null QVariant for null or no
+  // row.
+  QVariant scalar(const QString& sql) const;
+  pg_conn* raw() const { return raw_; }
+
+  // Another raw connection to the test schema, owned by the caller (PQfinish it).
+  pg_conn* connectAnother() const;
+
+ private:
+  QString server_;  // socket folder, port, superuser and database, from the test command
+  QString schema_;  // "test_" and random hexadecimal digits
+  pg_conn* raw_ = nullptr;
+};
+
+// Quotes a name for PostgreSQL SQL.
+QString quotedServerIdentifier(const QString& name);
+
+}  // namespace test_support
