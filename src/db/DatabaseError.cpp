@@ -18,8 +18,4 @@ void ThrowDatabaseError(const QString& message) {
   throw core::EOleException(WithoutTrailingPunctuation(message));
 }
 
-void ThrowDatabaseError(sqlite3* database) {
-  ThrowDatabaseError(QString::fromUtf8(sqlite3_errmsg(database)));
-}
-
 }  // namespace db

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sqlite3.h>
-
 #include <QString>
 
 namespace db {
@@ -12,7 +10,5 @@ QString WithoutTrailingPunctuation(const QString& message);
 
 // Throws core::EOleException with `message`, trailing punctuation removed.
 [[noreturn]] void ThrowDatabaseError(const QString& message);
-// Throws core::EOleException with the last error the engine reported on `database`.
-[[noreturn]] void ThrowDatabaseError(sqlite3* database);
 
 }  // namespace db

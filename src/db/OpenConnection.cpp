@@ -2,8 +2,8 @@
 #include "Connection.h"
 #include "ConnectionString.h"
 #include "DatabaseError.h"
-#include "DatabaseFile.h"
-#include "SqliteConnection.h"
+#include "sqlite/DatabaseFile.h"
+#include "sqlite/SqliteConnection.h"
 
 namespace db {
 namespace {

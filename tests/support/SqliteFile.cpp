@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "db/SqliteHandles.h"
+#include "db/sqlite/SqliteHandles.h"
 
 namespace test_support {
 

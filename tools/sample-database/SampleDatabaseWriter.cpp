@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SampleGenerator.h"
-#include "db/SqliteHandles.h"
+#include "db/sqlite/SqliteHandles.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QDateTime>
 
 #include "SqliteStatement.h"
-#include "StoredDateTime.h"
+#include "db/StoredDateTime.h"
 
 namespace db {
 namespace {

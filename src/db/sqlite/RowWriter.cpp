@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "DatabaseError.h"
 #include "RowFetcher.h"
 #include "RowGuard.h"
 #include "SqliteStatement.h"
 #include "ValueBinding.h"
+#include "db/DatabaseError.h"
 
 namespace db {
 namespace {

@@ -4,8 +4,8 @@
 #include <optional>
 #include <vector>
 
-#include "ColumnDescription.h"
 #include "ResultColumns.h"
+#include "db/ColumnDescription.h"
 
 namespace db {
 

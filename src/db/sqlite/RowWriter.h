@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "BoundSql.h"
-#include "ColumnDescription.h"
-#include "Cursor.h"
-#include "RowStore.h"
 #include "WriteTarget.h"
+#include "db/ColumnDescription.h"
+#include "db/Cursor.h"
+#include "db/RowStore.h"
 
 namespace db {
 

@@ -5,9 +5,9 @@
 #include <optional>
 #include <vector>
 
-#include "CellValue.h"
-#include "ColumnDescription.h"
 #include "TableSchema.h"
+#include "db/CellValue.h"
+#include "db/ColumnDescription.h"
 
 namespace db {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-#include "StoredDateTime.h"
+#include "db/StoredDateTime.h"
 
 namespace db {
 namespace {

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "DatabaseError.h"
+#include "SqliteError.h"
+#include "db/DatabaseError.h"
 
 namespace db {
 namespace {

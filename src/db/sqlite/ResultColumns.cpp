@@ -4,8 +4,8 @@
 #include <map>
 #include <utility>
 
-#include "ColumnNames.h"
 #include "DeclaredType.h"
+#include "db/ColumnNames.h"
 
 namespace db {
 namespace {

@@ -2,9 +2,9 @@
 
 #include <sqlite3.h>
 
-#include "ColumnDescription.h"
-#include "RowStore.h"
-#include "StoredCell.h"
+#include "db/ColumnDescription.h"
+#include "db/RowStore.h"
+#include "db/StoredCell.h"
 
 namespace db {
 

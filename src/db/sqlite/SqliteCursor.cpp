@@ -1,12 +1,12 @@
 #include "SqliteCursor.h"
 
-#include "DatabaseError.h"
 #include "ResultColumns.h"
 #include "RowFetcher.h"
 #include "SqliteStatement.h"
 #include "ValueBinding.h"
 #include "ValueDecoding.h"
 #include "WriteTarget.h"
+#include "db/DatabaseError.h"
 
 namespace db {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <QtGlobal>
 
-#include "Connection.h"
+#include "db/Connection.h"
 
 namespace db {
 namespace {

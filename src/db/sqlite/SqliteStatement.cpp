@@ -1,6 +1,7 @@
 #include "SqliteStatement.h"
 
-#include "DatabaseError.h"
+#include "SqliteError.h"
+#include "db/DatabaseError.h"
 
 namespace db {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Connection.h"
 #include "SqliteHandles.h"
+#include "db/Connection.h"
 
 namespace db {
 

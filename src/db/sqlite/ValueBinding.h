@@ -5,9 +5,9 @@
 #include <QVariant>
 #include <vector>
 
-#include "CellValue.h"
-#include "ColumnDescription.h"
-#include "Connection.h"
+#include "db/CellValue.h"
+#include "db/ColumnDescription.h"
+#include "db/Connection.h"
 
 namespace db {
 

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "ColumnDescription.h"
-#include "RowStore.h"
+#include "db/ColumnDescription.h"
+#include "db/RowStore.h"
 
 namespace db {
 

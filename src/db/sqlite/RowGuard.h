@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "BoundSql.h"
-#include "CellValue.h"
-#include "ColumnDescription.h"
+#include "db/CellValue.h"
+#include "db/ColumnDescription.h"
 
 namespace db {
 

@@ -4,11 +4,11 @@
 #include <optional>
 #include <vector>
 
-#include "Connection.h"
-#include "Cursor.h"
-#include "RowStore.h"
 #include "RowWriter.h"
 #include "SqliteHandles.h"
+#include "db/Connection.h"
+#include "db/Cursor.h"
+#include "db/RowStore.h"
 
 namespace db {
 

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "ColumnDescription.h"
+#include "db/ColumnDescription.h"
 
 namespace db {
 
