@@ -126,9 +126,11 @@ void TApplication::Notification(core::TComponent* gone) {
   if (gone == mainForm_) mainForm_ = nullptr;
 }
 
-ApplicationMain::ApplicationMain(int& argc, char** argv)
-    : toolkit_(std::make_unique<GuardedApplication>(argc, argv)),
-      application_(std::make_unique<TApplication>()) {
+ApplicationMain::ApplicationMain(int argc, char** argv) {
+  static char noName[] = "";
+  toolkitArguments_[0] = argc > 0 && argv[0] ? argv[0] : noName;
+  toolkit_ = std::make_unique<GuardedApplication>(toolkitArgumentCount_, toolkitArguments_);
+  application_ = std::make_unique<TApplication>();
   Application = application_.get();
 }
 

@@ -73,10 +73,12 @@ class TApplication : public core::TComponent {
 extern TApplication* Application;
 
 // What the main program needs before its start-up calls: the toolkit's application object and
-// the program's `Application`. Command-line arguments are not used.
+// the program's `Application`. The program takes no command line: the toolkit is given the
+// program's name only, so that no argument can change how it starts (its environment, such as
+// DISPLAY, still serves).
 class ApplicationMain {
  public:
-  ApplicationMain(int& argc, char** argv);
+  ApplicationMain(int argc, char** argv);
   ~ApplicationMain();
   ApplicationMain(const ApplicationMain&) = delete;
   ApplicationMain& operator=(const ApplicationMain&) = delete;
@@ -84,6 +86,9 @@ class ApplicationMain {
   int ExitCode() const { return application_->ExitCode(); }
 
  private:
+  // The toolkit keeps a reference to these for its whole life.
+  int toolkitArgumentCount_ = 1;
+  char* toolkitArguments_[2] = {nullptr, nullptr};  // the program's name, then the end mark
   std::unique_ptr<QApplication> toolkit_;
   std::unique_ptr<TApplication> application_;
 };

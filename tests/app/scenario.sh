@@ -17,6 +17,7 @@ work="$(mktemp -d)"
 program_pid=""
 xvfb_pid=""
 accessibility_pid=""
+program_arguments=()  # the command line the program is started with
 
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
@@ -45,14 +46,14 @@ start_display() {
   accessibility_pid=$!
 }
 
-# Copies the program into the working folder as `name` and starts it there; extra arguments are
-# environment settings for the program.
+# Copies the program into the working folder as `name` and starts it there, with the command line
+# in `program_arguments`; extra arguments are environment settings for the program.
 start_program() {
   local name="$1"
   shift
   cp "$program_source" "$work/$name"
   cd "$work"
-  env "$@" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "./$name" \
+  env "$@" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "./$name" "${program_arguments[@]}" \
     >"$work/program-output.txt" 2>&1 &
   program_pid=$!
   program_name="$name"
