@@ -2,6 +2,7 @@
 
 std::optional<SampleOptions> ParseSampleOptions(const QStringList& arguments, QString& error) {
   SampleOptions options;
+  bool outputNamed = false;
   for (qsizetype index = 0; index < arguments.size(); ++index) {
     QString name = arguments[index];
     std::optional<QString> value;
@@ -28,6 +29,15 @@ std::optional<SampleOptions> ParseSampleOptions(const QStringList& arguments, QS
         return std::nullopt;
       }
       options.outputPath = *path;
+      outputNamed = true;
+    } else if (name == QLatin1String("--postgres")) {
+      const std::optional<QString> connection = takeValue();
+      if (!connection) return std::nullopt;
+      if (connection->trimmed().isEmpty()) {
+        error = QStringLiteral("--postgres needs a connection string, such as \"dbname=orders\"");
+        return std::nullopt;
+      }
+      options.serverConnection = *connection;
     } else if (name == QLatin1String("--orders")) {
       const std::optional<QString> count = takeValue();
       if (!count) return std::nullopt;
@@ -42,14 +52,22 @@ std::optional<SampleOptions> ParseSampleOptions(const QStringList& arguments, QS
       return std::nullopt;
     }
   }
+  if (outputNamed && !options.serverConnection.isEmpty()) {
+    error = QStringLiteral("--output and --postgres exclude each other: a file or a server");
+    return std::nullopt;
+  }
   return options;
 }
 
 QString SampleUsage() {
   return QStringLiteral(
-      "Usage: make-sample-database [--output FILE] [--orders N] [--force]\n"
-      "Makes an SQLite order database from synthetic data.\n"
-      "  --output FILE  the file to make (default Northwind.mdb in the working folder)\n"
-      "  --orders N     how many orders (default 830, with about 2,150 order lines)\n"
-      "  --force        replace FILE when it exists\n");
+      "Usage: make-sample-database [--output FILE | --postgres CONNECTION] [--orders N] [--force]\n"
+      "Makes an order database from synthetic data: an SQLite file, or the two tables in a\n"
+      "PostgreSQL database.\n"
+      "  --output FILE          the file to make (default Northwind.mdb in the working folder)\n"
+      "  --postgres CONNECTION  a libpq connection string or URI of an existing database, such\n"
+      "                         as \"host=db.example dbname=orders\"; no password in it: libpq\n"
+      "                         reads it from ~/.pgpass (PGPASSFILE) or a service file\n"
+      "  --orders N             how many orders (default 830, with about 2,150 order lines)\n"
+      "  --force                replace FILE when it exists, or tables that hold rows\n");
 }

@@ -1,4 +1,5 @@
-// make-sample-database: makes an SQLite order database from deterministic synthetic data.
+// make-sample-database: makes an order database from deterministic synthetic data, as an SQLite
+// file or in a PostgreSQL database.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,12 +9,25 @@
 
 #include "SampleDatabaseWriter.h"
 #include "SampleOptions.h"
+#include "ServerSampleWriter.h"
 
 namespace {
 
 int Fail(const QString& message) {
   QTextStream(stderr) << "make-sample-database: " << message << '\n';
   return 1;
+}
+
+int WriteToServer(const SampleOptions& options) {
+  try {
+    const long long lines = WriteSampleServerDatabase(options.serverConnection, options.orderCount,
+                                                      options.replaceExisting);
+    QTextStream(stdout) << "Made the tables 訂貨主檔 and 訂貨明細 on the server: "
+                        << options.orderCount << " orders, " << lines << " order lines\n";
+  } catch (const std::runtime_error& failure) {
+    return Fail(QString::fromUtf8(failure.what()));
+  }
+  return 0;
 }
 
 }  // namespace
@@ -28,6 +42,7 @@ int main(int argc, char* argv[]) {
     QTextStream(stdout) << SampleUsage();
     return 0;
   }
+  if (!options->serverConnection.isEmpty()) return WriteToServer(*options);
   const QString path = QFileInfo(options->outputPath).absoluteFilePath();
   if (QFileInfo::exists(path) && !options->replaceExisting) {
     return Fail(QStringLiteral("%1 exists; use --force to replace it").arg(path));
