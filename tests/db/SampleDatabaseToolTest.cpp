@@ -3,10 +3,10 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "GoogleTestSupport.h"
+#include "SampleToolRun.h"
 #include "db/Connection.h"
 
 #ifdef SAMPLE_DATABASE_TOOL
@@ -14,21 +14,6 @@
 namespace {
 
 using db::ColumnType;
-
-struct ToolRun {
-  int exitCode = -1;
-  QString output;
-};
-
-ToolRun RunTool(const QString& workingFolder, const QStringList& arguments) {
-  QProcess process;
-  process.setWorkingDirectory(workingFolder);
-  process.setProcessChannelMode(QProcess::MergedChannels);
-  process.start(QStringLiteral(SAMPLE_DATABASE_TOOL), arguments);
-  process.waitForFinished(120000);
-  return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-          QString::fromUtf8(process.readAll())};
-}
 
 // Every row of both tables as text, in key order: what two runs must agree on.
 QString DumpRows(const QString& path) {
@@ -63,7 +48,7 @@ class SampleDatabaseTool : public testing::Test {
 };
 
 TEST_F(SampleDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds) {
-  ASSERT_EQ(RunTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
   auto connection = db::OpenConnection(
       QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + pathOf("small.mdb"));
   auto orders = connection->openTable(QStringLiteral("訂貨主檔"));
@@ -98,7 +83,7 @@ TEST_F(SampleDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds) {
 }
 
 TEST_F(SampleDatabaseTool, HoldsTheVarietyTheWindowsAreTestedWith) {
-  ASSERT_EQ(RunTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
   sqlite3* database = nullptr;
   sqlite3_open_v2(QFile::encodeName(pathOf("small.mdb")).constData(), &database,
                   SQLITE_OPEN_READONLY, nullptr);
@@ -132,34 +117,37 @@ TEST_F(SampleDatabaseTool, HoldsTheVarietyTheWindowsAreTestedWith) {
 }
 
 TEST_F(SampleDatabaseTool, TwoRunsMakeTheSameRows) {
-  ASSERT_EQ(RunTool(folder_.path(), {"--output", "a.mdb", "--orders", "200"}).exitCode, 0);
-  ASSERT_EQ(RunTool(folder_.path(), {"--output=b.mdb", "--orders=200"}).exitCode, 0);
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output", "a.mdb", "--orders", "200"}).exitCode, 0);
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output=b.mdb", "--orders=200"}).exitCode, 0);
   const QString first = DumpRows(pathOf("a.mdb"));
   EXPECT_GT(first.count(u'\n'), 600);
   EXPECT_EQ(first, DumpRows(pathOf("b.mdb")));
 }
 
 TEST_F(SampleDatabaseTool, MakesNorthwindInTheWorkingFolderAndNeverOverwritesWithoutForce) {
-  const ToolRun first = RunTool(folder_.path(), {});
+  const ToolRun first = RunSampleTool(folder_.path(), {});
   ASSERT_EQ(first.exitCode, 0) << first.output.toStdString();
   const QString path = pathOf("Northwind.mdb");
   const qint64 defaultSize = QFileInfo(path).size();
   EXPECT_GT(DumpRows(path).count(u'\n'), 2500) << "about 830 orders and 2,150 lines";
 
-  const ToolRun refused = RunTool(folder_.path(), {"--orders", "3"});
+  const ToolRun refused = RunSampleTool(folder_.path(), {"--orders", "3"});
   EXPECT_NE(refused.exitCode, 0);
   EXPECT_TRUE(refused.output.contains(QStringLiteral("--force"))) << refused.output.toStdString();
   EXPECT_EQ(QFileInfo(path).size(), defaultSize);
 
-  EXPECT_EQ(RunTool(folder_.path(), {"--orders", "3", "--force"}).exitCode, 0);
+  EXPECT_EQ(RunSampleTool(folder_.path(), {"--orders", "3", "--force"}).exitCode, 0);
   EXPECT_EQ(DumpRows(path).count(u'\n') < 30, true);
   EXPECT_EQ(QDir(folder_.path()).entryList(QDir::Files), QStringList{"Northwind.mdb"});
 }
 
 TEST_F(SampleDatabaseTool, RejectsOptionsItDoesNotKnow) {
-  EXPECT_NE(RunTool(folder_.path(), {"--orders", "many"}).exitCode, 0);
-  EXPECT_NE(RunTool(folder_.path(), {"--colour"}).exitCode, 0);
-  EXPECT_NE(RunTool(folder_.path(), {"--output"}).exitCode, 0);
+  EXPECT_NE(RunSampleTool(folder_.path(), {"--orders", "many"}).exitCode, 0);
+  EXPECT_NE(RunSampleTool(folder_.path(), {"--colour"}).exitCode, 0);
+  EXPECT_NE(RunSampleTool(folder_.path(), {"--output"}).exitCode, 0);
+  EXPECT_NE(RunSampleTool(folder_.path(), {"--output", "a.mdb", "--postgres", "dbname=a"}).exitCode,
+            0);
+  EXPECT_NE(RunSampleTool(folder_.path(), {"--postgres", " "}).exitCode, 0);
   EXPECT_TRUE(QDir(folder_.path()).isEmpty());
 }
 
