@@ -25,6 +25,9 @@ TDBGrid::TDBGrid(core::TComponent* owner)
   setAttribute(Qt::WA_OpaquePaintEvent);
   setMouseTracking(true);
   verticalScrollBar_->setFocusPolicy(Qt::NoFocus);
+  // Without tracking the bar's value stays while the thumb is dragged, so the release differs
+  // from it and is reported as a move of its own.
+  verticalScrollBar_->setTracking(false);
   horizontalScrollBar_->setFocusPolicy(Qt::NoFocus);
   horizontalScrollBar_->hide();
   QObject::connect(verticalScrollBar_, &QAbstractSlider::actionTriggered, this, [this](int action) {

@@ -50,6 +50,9 @@ void TDBGrid::verticalScrollAction(int action) {
       dataSet->Last();
       break;
     case QAbstractSlider::SliderMove:
+      // While the thumb is held it only shows where it would land; the bar repeats the move once
+      // on release, and only then does the record follow.
+      if (verticalScrollBar_->isSliderDown()) return;
       moveToRow(verticalScrollBar_->sliderPosition());
       break;
     default:

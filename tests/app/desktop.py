@@ -8,6 +8,8 @@ virtual display.
   desktop.py showing APP             names of the program's windows on screen, one a line
   desktop.py wait-window APP NAME    waits until a window NAME is on screen; prints its texts
   desktop.py close NAME              asks the on-screen window NAME to close
+  desktop.py grid APP NAME           the grid of window NAME: its place and size on screen, and the
+                                     first cell of its selected row (x y width height text)
 """
 import sys
 import time
@@ -78,6 +80,36 @@ def close(name):
     return 1
 
 
+def grid(app_name, name):
+    import pyatspi
+    for window in showing_windows(app_name):
+        if window.name != name:
+            continue
+        table_node = find_role(window, pyatspi.ROLE_TABLE)
+        if table_node is None:
+            break
+        extents = table_node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+        table = table_node.queryTable()
+        selected = table.getSelectedRows()
+        text = table.getAccessibleAt(selected[0], 0).name if len(selected) == 1 else ""
+        print(extents.x, extents.y, extents.width, extents.height, text)
+        return 0
+    print(f"no grid in a window {name!r}", file=sys.stderr)
+    return 1
+
+
+def find_role(node, role):
+    for child in node:
+        if child is None:
+            continue
+        if child.getRole() == role:
+            return child
+        found = find_role(child, role)
+        if found is not None:
+            return found
+    return None
+
+
 def main(arguments):
     command = arguments[0]
     if command == "showing":
@@ -87,6 +119,8 @@ def main(arguments):
         return wait_window(arguments[1], arguments[2])
     if command == "close":
         return close(arguments[1])
+    if command == "grid":
+        return grid(arguments[1], arguments[2])
     print(__doc__, file=sys.stderr)
     return 2
 

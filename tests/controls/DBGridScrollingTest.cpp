@@ -100,17 +100,30 @@ INSTANTIATE_TEST_SUITE_P(
                                     [](int visible) { return orderCount - visible; }}),
     [](const testing::TestParamInfo<DataSetMoveCase>& info) { return info.param.name; });
 
-TEST(GridScrollBar, DraggingTheThumbMovesTheRecordWhileDragging) {
+TEST(GridScrollBar, DraggingTheThumbMovesTheRecordOnlyWhenReleased) {
   GridWindow window(orderCount);
   QScrollBar& bar = *window.grid->VerticalScrollBar();
   const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
   const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
   QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
   QTest::mouseMove(&bar, QPoint(thumb.x(), groove.center().y()));
-  const int orderWhileDragging = window.currentOrder();
-  EXPECT_GT(orderWhileDragging, 30);
-  EXPECT_LT(orderWhileDragging, 70);
+  QTest::mouseMove(&bar, QPoint(thumb.x(), groove.bottom() + 20));
+  QTest::mouseMove(&bar, QPoint(thumb.x(), groove.center().y()));
+  EXPECT_EQ(window.currentOrder(), 1);
   expectGridFollowsTable(window);
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(thumb.x(), groove.center().y()));
+  const int orderAfterRelease = window.currentOrder();
+  EXPECT_GT(orderAfterRelease, 30);
+  EXPECT_LT(orderAfterRelease, 70);
+  expectGridFollowsTable(window);
+}
+
+TEST(GridScrollBar, ReleasingTheThumbAtTheBottomGoesToTheLastRecord) {
+  GridWindow window(orderCount);
+  QScrollBar& bar = *window.grid->VerticalScrollBar();
+  const QPoint thumb = scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+  const QRect groove = scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+  QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
   QTest::mouseMove(&bar, QPoint(thumb.x(), groove.bottom() + 20));
   QTest::mouseRelease(&bar, Qt::LeftButton, {}, QPoint(thumb.x(), groove.bottom() + 20));
   EXPECT_EQ(window.currentOrder(), orderCount);
