@@ -103,6 +103,11 @@ int TDBGrid::RecordRowsOnScreen() const {
   return std::clamp(displayRowCount() - topRow_, 0, geometry().RowSlots());
 }
 
+int TDBGrid::RowsOnScreen() const {
+  if (!activeDataSet()) return 0;
+  return std::max(1, RecordRowsOnScreen());
+}
+
 int TDBGrid::HighlightedRow() const {
   const data::TDataSet* dataSet = activeDataSet();
   if (!dataSet) return -1;
@@ -113,7 +118,8 @@ int TDBGrid::HighlightedRow() const {
 
 QString TDBGrid::CellText(int displayRow, int column) const {
   const data::TField* field = columns_.At(column).field;
-  return field && activeDataSet() ? field->DisplayTextAt(displayRow) : QString();
+  if (!field || displayRow < 0 || displayRow >= displayRowCount()) return {};
+  return field->DisplayTextAt(displayRow);
 }
 
 QRect TDBGrid::TitleRect(int column) const {

@@ -57,8 +57,12 @@ class TDBGrid : public forms::TControl {
   int FullyVisibleRows() const;
   // Rows on screen that show a record, from TopRow(); 0 while closed or empty.
   int RecordRowsOnScreen() const;
+  // Data rows drawn on screen, from TopRow(): those that show a record, or the one blank row of
+  // an open empty table; 0 while closed.
+  int RowsOnScreen() const;
   // The highlighted display row; -1 when no row is highlighted.
   int HighlightedRow() const;
+  // Empty for the blank row of an empty table.
   QString CellText(int displayRow, int column) const;
   // The area of the cells, inside the frame and beside the scroll bars.
   QRect CellArea() const;

@@ -27,7 +27,7 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
       : grid_(grid), row_(row), column_(column) {}
 
   bool isValid() const override {
-    return grid_ && column_ < grid_->ColumnCount() && row_ < grid_->RecordRowsOnScreen();
+    return grid_ && column_ < grid_->ColumnCount() && row_ < grid_->RowsOnScreen();
   }
   QObject* object() const override { return nullptr; }
   QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
@@ -139,7 +139,9 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return grid()->ColumnCount(); }
-  int rowCount() const override { return grid()->RecordRowsOnScreen(); }
+  // An open empty table shows one blank row, which also lets a reader reach the column titles
+  // through the first row's cells.
+  int rowCount() const override { return grid()->RowsOnScreen(); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {
     const int row = grid()->HighlightedRow() - grid()->TopRow();

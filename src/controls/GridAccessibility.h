@@ -2,9 +2,9 @@
 
 namespace controls {
 
-// Makes every grid known to assistive technology as a table of the rows on screen: the column
-// titles as header cells, each cell named by its display text, the current record's row
-// selected. Calling it again does nothing.
+// Makes every grid known to assistive technology as a table of the rows on screen (the blank row
+// of an open empty table included): the column titles as header cells, each cell named by its
+// display text, the current record's row selected. Calling it again does nothing.
 void InstallGridAccessibility();
 
 }  // namespace controls

@@ -10,6 +10,8 @@ virtual display.
   desktop.py close NAME              asks the on-screen window NAME to close
   desktop.py grid APP NAME           the grid of window NAME: its place and size on screen, and the
                                      first cell of its selected row (x y width height text)
+  desktop.py titles APP NAME         the column titles of the grid of window NAME, as a reader
+                                     finds them (each column's header), one a line
 """
 import sys
 import time
@@ -98,6 +100,20 @@ def grid(app_name, name):
     return 1
 
 
+def titles(app_name, name):
+    import pyatspi
+    for window in showing_windows(app_name):
+        if window.name != name:
+            continue
+        table = find_role(window, pyatspi.ROLE_TABLE).queryTable()
+        for column in range(table.nColumns):
+            header = table.getColumnHeader(column)
+            print(header.name if header is not None else "")
+        return 0
+    print(f"no window {name!r}", file=sys.stderr)
+    return 1
+
+
 def find_role(node, role):
     for child in node:
         if child is None:
@@ -121,6 +137,8 @@ def main(arguments):
         return close(arguments[1])
     if command == "grid":
         return grid(arguments[1], arguments[2])
+    if command == "titles":
+        return titles(arguments[1], arguments[2])
     print(__doc__, file=sys.stderr)
     return 2
 

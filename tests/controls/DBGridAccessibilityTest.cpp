@@ -66,6 +66,26 @@ TEST(GridAccessibility, ChildrenAreTheTitlesThenTheCellsRowByRow) {
   for (int index : {0, 13, 14, 41}) EXPECT_EQ(grid.indexOfChild(grid.child(index)), index);
 }
 
+TEST(GridAccessibility, OpenEmptyTableHasTitledColumnsAboveOneBlankSelectedRow) {
+  GridWindow window(0);
+  QAccessibleTableInterface& table = *tableOf(window).tableInterface();
+  ASSERT_EQ(table.columnCount(), 14);
+  ASSERT_EQ(table.rowCount(), 1);
+  EXPECT_EQ(table.selectedRows(), QList<int>{0});
+  // A reader finds a column's title through the header of the first row's cell.
+  for (int column : {0, 8, 13}) {
+    QAccessibleInterface* cell = table.cellAt(0, column);
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->text(QAccessible::Name), QString());
+    const QList<QAccessibleInterface*> headers = cell->tableCellInterface()->columnHeaderCells();
+    ASSERT_EQ(headers.size(), 1);
+    EXPECT_EQ(headers.front()->text(QAccessible::Name), window.grid->Column(column).title);
+  }
+  EXPECT_EQ(table.cellAt(0, 8)->tableCellInterface()->columnHeaderCells().front()->text(
+                QAccessible::Name),
+            QStringLiteral("收貨人"));
+}
+
 TEST(GridAccessibility, ClosedTableHasOneUntitledColumnAndNoRows) {
   GridWindow window(3, /*open=*/false);
   QAccessibleTableInterface& table = *tableOf(window).tableInterface();
