@@ -1,0 +1,171 @@
+// Opening the whole orders table on a PostgreSQL server: this program's cursor (and the data
+// layer's table on it) side by side with a bare libpq loop that reads the same select in
+// single-row mode and touches every value. Counters give the memory the open table holds against
+// the bytes of its values, and the process's peak resident memory during the open against what
+// it holds afterwards.
+#include <benchmark/benchmark.h>
+#include <libpq-fe.h>
+
+#include <stdexcept>
+
+#include "BenchDatabases.h"
+#include "BenchServer.h"
+#include "db/Connection.h"
+
+#ifdef ORDERS_BENCH_DATA_LAYER
+#include "data/ADOConnection.h"
+#include "data/ADOTable.h"
+#endif
+
+namespace {
+
+// What an open measured: the resident memory before it, at its peak and after it.
+struct OpenMemory {
+  ResidentMemory before;
+  ResidentMemory after;
+  std::int64_t heapBytes = 0;  // heap the open table holds afterwards
+};
+
+void ReportServerMemory(benchmark::State& state, const OpenMemory& memory, std::int64_t heldBytes) {
+  const double valueBytes = static_cast<double>(OrdersValueBytes(static_cast<int>(state.range(0))));
+  const double heldResident =
+      static_cast<double>(memory.after.currentBytes - memory.before.currentBytes);
+  const double peakResident =
+      static_cast<double>(memory.after.peakBytes - memory.before.currentBytes);
+  state.counters["rows"] = static_cast<double>(state.range(0));
+  state.counters["value_bytes"] = valueBytes;
+  state.counters["held_bytes"] = static_cast<double>(heldBytes);
+  state.counters["held_per_value_byte"] = static_cast<double>(heldBytes) / valueBytes;
+  state.counters["heap_per_value_byte"] = static_cast<double>(memory.heapBytes) / valueBytes;
+  state.counters["resident_held_bytes"] = heldResident;
+  state.counters["resident_peak_bytes"] = peakResident;
+  // Above 1 by what the open needed only while it ran.
+  state.counters["peak_per_held"] = peakResident / heldResident;
+}
+
+// Pauses the clock while memory is read, so that the reading is not timed.
+class MemoryProbe {
+ public:
+  explicit MemoryProbe(benchmark::State& state) : state_(state) {}
+  void beforeOpen() {
+    state_.PauseTiming();
+    ResetPeakResidentBytes();
+    memory_.before = ReadResidentMemory();
+    heapBefore_ = HeapBytesInUse();
+    state_.ResumeTiming();
+  }
+  // Leaves the clock paused: what follows (releasing the rows) is not part of opening.
+  void afterOpen() {
+    state_.PauseTiming();
+    memory_.after = ReadResidentMemory();
+    memory_.heapBytes = HeapBytesInUse() - heapBefore_;
+  }
+  const OpenMemory& memory() const { return memory_; }
+
+ private:
+  benchmark::State& state_;
+  OpenMemory memory_;
+  std::int64_t heapBefore_ = 0;
+};
+
+void BareLibpqLoop(benchmark::State& state) {
+  const auto orderCount = static_cast<int>(state.range(0));
+  PGconn* connection = nullptr;
+  try {
+    OrdersValueBytes(orderCount);
+    connection = PQconnectdb(BenchServerSchemaConninfo(orderCount).c_str());
+  } catch (const std::runtime_error& failure) {
+    state.SkipWithError(failure.what());
+    return;
+  }
+  if (PQstatus(connection) != CONNECTION_OK) {
+    state.SkipWithError(PQerrorMessage(connection));
+    PQfinish(connection);
+    return;
+  }
+  for (auto _ : state) {
+    PQsendQuery(connection, kSelectOrders);
+    PQsetSingleRowMode(connection);
+    std::int64_t checksum = 0;
+    while (PGresult* result = PQgetResult(connection)) {
+      if (PQresultStatus(result) == PGRES_SINGLE_TUPLE) {
+        const int columns = PQnfields(result);
+        for (int column = 0; column < columns; ++column) {
+          const char* value = PQgetvalue(result, 0, column);
+          checksum += PQgetlength(result, 0, column) + value[0];
+        }
+      }
+      PQclear(result);
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  PQfinish(connection);
+  state.counters["rows"] = static_cast<double>(orderCount);
+}
+
+void ServerCursorOpenTable(benchmark::State& state) {
+  const auto orderCount = static_cast<int>(state.range(0));
+  std::unique_ptr<db::Connection> connection;
+  try {
+    OrdersValueBytes(orderCount);
+    connection = db::OpenConnection(BenchServerConnectionString(orderCount));
+  } catch (const std::exception& failure) {
+    state.SkipWithError(failure.what());
+    return;
+  }
+  MemoryProbe probe(state);
+  std::int64_t heldBytes = 0;
+  for (auto _ : state) {
+    probe.beforeOpen();
+    auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
+    probe.afterOpen();
+    heldBytes = static_cast<std::int64_t>(cursor->memoryBytes());
+    benchmark::DoNotOptimize(cursor->rowCount());
+    cursor.reset();
+    state.ResumeTiming();
+  }
+  ReportServerMemory(state, probe.memory(), heldBytes);
+}
+
+#ifdef ORDERS_BENCH_DATA_LAYER
+void ServerDataLayerOpenTable(benchmark::State& state) {
+  const auto orderCount = static_cast<int>(state.range(0));
+  core::TComponent owner(nullptr);
+  auto* connection = new data::TADOConnection(&owner);
+  auto* table = new data::TADOTable(&owner);
+  try {
+    OrdersValueBytes(orderCount);
+    connection->SetConnectionString(BenchServerConnectionString(orderCount));
+    connection->SetLoginPrompt(false);
+    table->SetConnection(connection);
+    table->SetCursorType(data::TCursorType::ctStatic);
+    table->SetTableName(QString::fromUtf8(kOrdersTable));
+    connection->Open();
+  } catch (const std::exception& failure) {
+    state.SkipWithError(failure.what());
+    return;
+  }
+  MemoryProbe probe(state);
+  for (auto _ : state) {
+    probe.beforeOpen();
+    table->Open();
+    probe.afterOpen();
+    benchmark::DoNotOptimize(table->Active());
+    table->Close();
+    state.ResumeTiming();
+  }
+  ReportServerMemory(state, probe.memory(), probe.memory().heapBytes);
+}
+#endif
+
+void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+}
+
+}  // namespace
+
+BENCHMARK(BareLibpqLoop)->Apply(ServerOrderCounts);
+BENCHMARK(ServerCursorOpenTable)->Apply(ServerOrderCounts);
+#ifdef ORDERS_BENCH_DATA_LAYER
+BENCHMARK(ServerDataLayerOpenTable)->Apply(ServerOrderCounts);
+#endif
