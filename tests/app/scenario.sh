@@ -140,3 +140,16 @@ expect_error_box_then_orders_window() {
   close_window Form1
   expect_exit_code 0
 }
+
+# Closes the order-details window, which leaves the orders window alone on screen, and then the
+# orders window, which ends the program normally.
+close_details_then_orders_window() {
+  close_window Form2
+  for _ in $(seq 1 50); do
+    [ "$(showing_windows | tr '\n' ',')" = "Form1," ] && break
+    sleep 0.1
+  done
+  expect_showing "Form1,"
+  close_window Form1
+  expect_exit_code 0
+}
