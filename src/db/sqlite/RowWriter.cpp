@@ -3,10 +3,13 @@
 #include <algorithm>
 
 #include "RowFetcher.h"
-#include "RowGuard.h"
 #include "SqliteStatement.h"
+#include "UnchangedRow.h"
 #include "ValueBinding.h"
+#include "ValueDecoding.h"
+#include "WriteTransaction.h"
 #include "db/DatabaseError.h"
+#include "db/RowGuard.h"
 
 namespace db {
 namespace {
@@ -32,6 +35,15 @@ std::vector<ColumnValue> DistinctColumns(const std::vector<ColumnValue>& values)
   return distinct;
 }
 
+StoredCell AsStoredCell(const CellValue& value) {
+  StoredCell cell;
+  cell.kind = value.kind;
+  cell.integer = value.integer;
+  cell.real = value.real;
+  cell.utf16 = value.text;
+  return cell;
+}
+
 }  // namespace
 
 RowWriter::RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes)
@@ -50,20 +62,24 @@ BoundSql::Binder RowWriter::newValueBinder(const ColumnValue& value) const {
   };
 }
 
-void RowWriter::appendWhere(BoundSql& sql, const RowStore& store, int position,
-                            const std::vector<int>& guardedColumns) const {
-  std::vector<int> columns = target_.identityColumns;
-  for (int column : guardedColumns) {
-    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-      columns.push_back(column);
-    }
-  }
+StoredKey RowWriter::lockUnchangedRow(const RowStore& store, int position,
+                                      const std::vector<int>& changedColumns) const {
+  const std::vector<int> guarded = GuardedColumns(target_.identityColumns, changedColumns);
+  std::optional<StoredKey> key =
+      FindUnchangedRow(database_, target_, storeTypes_, store, position, guarded);
+  if (!key) ThrowRowNotFound();
+  return std::move(*key);
+}
+
+void RowWriter::appendWhereKey(BoundSql& sql, const StoredKey& key) const {
   sql << QStringLiteral(" WHERE ");
-  for (std::size_t index = 0; index < columns.size(); ++index) {
+  for (std::size_t index = 0; index < key.size(); ++index) {
     if (index > 0) sql << QStringLiteral(" AND ");
-    const int column = columns[index];
-    AppendRowGuard(sql, target_.columnNames[column], storeTypes_[column],
-                   store.value(position, column));
+    sql << QuotedIdentifier(target_.columnNames[target_.identityColumns[index]])
+        << QStringLiteral(" IS ");
+    sql.marker([value = key[index].get()](sqlite3_stmt* statement, int marker) {
+      sqlite3_bind_value(statement, marker, value);
+    });
   }
 }
 
@@ -79,12 +95,23 @@ void RowWriter::update(RowStore& store, int position, const std::vector<ColumnVa
     sql.marker(newValueBinder(value));
     changedColumns.push_back(value.first);
   }
-  appendWhere(sql, store, position, changedColumns);
+  WriteTransaction transaction(database_);
+  const StoredKey key = lockUnchangedRow(store, position, changedColumns);
+  appendWhereKey(sql, key);
   sql << returningClause();
-  StatementHandle statement = sql.prepare(database_);
-  if (!StepRow(statement.get())) ThrowRowNotFound();
-  AssignCurrentRow(statement.get(), storeTypes_, store, position);
-  RunStatement(statement.get());
+  // The row comes back into a store of its own and reaches this one only once committed.
+  RowStore written(StorageFor(storeTypes_));
+  {
+    StatementHandle statement = sql.prepare(database_);
+    if (!StepRow(statement.get())) ThrowRowNotFound();
+    AppendCurrentRow(statement.get(), storeTypes_, written);
+    written.endAppendedRow();
+    RunStatement(statement.get());
+  }
+  transaction.commit();
+  for (int column = 0; column < written.columnCount(); ++column) {
+    store.assign(position, column, AsStoredCell(written.value(0, column)));
+  }
 }
 
 void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnValue>& values) {
@@ -119,13 +146,18 @@ void RowWriter::remove(RowStore& store, int position) {
   for (std::size_t column = 0; column < everyColumn.size(); ++column) {
     everyColumn[column] = static_cast<int>(column);
   }
+  WriteTransaction transaction(database_);
+  // Guarded by every value read, so that a row someone else has just changed is not deleted.
+  const StoredKey key = lockUnchangedRow(store, position, everyColumn);
   BoundSql sql;
   sql << QStringLiteral("DELETE FROM ") << target_.quotedTable();
-  // Guarded by every value read, so that a row someone else has just changed is not deleted.
-  appendWhere(sql, store, position, everyColumn);
-  StatementHandle statement = sql.prepare(database_);
-  RunStatement(statement.get());
+  appendWhereKey(sql, key);
+  {
+    StatementHandle statement = sql.prepare(database_);
+    RunStatement(statement.get());
+  }
   if (sqlite3_changes(database_) != 1) ThrowRowNotFound();
+  transaction.commit();
   store.removeRow(position);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "BoundSql.h"
+#include "UnchangedRow.h"
 #include "WriteTarget.h"
 #include "db/ColumnDescription.h"
 #include "db/Cursor.h"
@@ -15,8 +16,9 @@ namespace db {
 // Sends one row change to the table behind a result and, once the database has taken it, applies
 // it to the row store: the row as the database now holds it comes back with the change
 // (RETURNING), so a database-numbered key or a value converted by the column's affinity shows at
-// once. A row is found by its key and guarded by the values this program read; when it cannot be
-// found (someone else changed or deleted it) nothing is written and the store is unchanged.
+// once. An update or delete holds the write lock while it reads the row again by its key and
+// checks that it still holds what this program read (see RowGuard.h); when it does not (someone
+// else changed or deleted it) nothing is written and the store is unchanged.
 class RowWriter {
  public:
   RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes);
@@ -27,9 +29,12 @@ class RowWriter {
 
  private:
   QString returningClause() const;
-  // "WHERE" and the guards of the key and of `guardedColumns` on the row at `position`.
-  void appendWhere(BoundSql& sql, const RowStore& store, int position,
-                   const std::vector<int>& guardedColumns) const;
+  // Inside the caller's write transaction: the stored key of the row at `position` while it
+  // still holds what was read in its key and `changedColumns`; throws otherwise.
+  StoredKey lockUnchangedRow(const RowStore& store, int position,
+                             const std::vector<int>& changedColumns) const;
+  // " WHERE" the row with that stored key.
+  void appendWhereKey(BoundSql& sql, const StoredKey& key) const;
   BoundSql::Binder newValueBinder(const ColumnValue& value) const;
 
   sqlite3* database_;

@@ -9,17 +9,6 @@
 #include "db/DatabaseError.h"
 
 namespace db {
-namespace {
-
-std::vector<RowStore::Storage> StorageOf(const std::vector<ColumnType>& types) {
-  std::vector<RowStore::Storage> storage;
-  storage.reserve(types.size());
-  for (ColumnType type : types) storage.push_back(StorageFor(type));
-  return storage;
-}
-
-}  // namespace
-
 SqliteCursor::SqliteCursor(SharedDatabase database, bool readOnly, Command command)
     : database_(std::move(database)),
       command_(std::move(command)),
@@ -46,7 +35,7 @@ SqliteCursor::SqliteCursor(SharedDatabase database, bool readOnly, Command comma
 
 RowStore SqliteCursor::fetch(sqlite3_stmt* statement) const {
   BindCommandParameters(statement, command_.parameters);
-  RowStore store(StorageOf(storeTypes_));
+  RowStore store(StorageFor(storeTypes_));
   FetchRows(statement, storeTypes_, store);
   return store;
 }

@@ -74,6 +74,13 @@ RowStore::Storage StorageFor(ColumnType type) {
                                                                     : RowStore::Storage::Number;
 }
 
+std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types) {
+  std::vector<RowStore::Storage> storage;
+  storage.reserve(types.size());
+  for (ColumnType type : types) storage.push_back(StorageFor(type));
+  return storage;
+}
+
 StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type) {
   const int storedType = sqlite3_column_type(statement, index);
   if (storedType == SQLITE_NULL) return StoredCell::Null();

@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <vector>
+
 #include "db/ColumnDescription.h"
 #include "db/RowStore.h"
 #include "db/StoredCell.h"
@@ -11,6 +13,7 @@ namespace db {
 // Text types are held as text; every other type as numbers, with room for a stored value that
 // does not fit.
 RowStore::Storage StorageFor(ColumnType type);
+std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types);
 
 // Reads result column `index` of the current row in the representation CellValue gives for
 // `type`: ten-thousandths for BCD, a single-precision value widened for Single, days for a
