@@ -22,6 +22,8 @@ bool isIntegerKindColumn(ColumnType type) {
 }  // namespace
 
 bool FieldAcceptsColumn(TFieldType fieldType, db::ColumnType columnType) {
+  // A column of no declared type holds values of any kind; the field reads each as its own type.
+  if (columnType == ColumnType::Unknown) return fieldType != TFieldType::ftUnknown;
   switch (fieldType) {
     case TFieldType::ftWideString:
     case TFieldType::ftMemo:

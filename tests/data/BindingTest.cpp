@@ -47,6 +47,41 @@ TEST_F(BindingFaultTest, TextColumnOfAnotherLengthStillBinds) {
   EXPECT_EQ(order.customerCode->FieldNo(), 2);
 }
 
+// Columns as other tools declare them: each binds its field, whether the table has rows or not.
+struct OtherToolColumnsCase {
+  const char* name;
+  const char* customerColumn;
+  const char* employeeColumn;
+};
+
+class OtherToolColumns : public BindingFaultTest,
+                         public testing::WithParamInterface<OtherToolColumnsCase> {};
+
+TEST_P(OtherToolColumns, BindWithRowsAndWithout) {
+  createOrdersWith(QString::fromUtf8(GetParam().customerColumn),
+                   QString::fromUtf8(GetParam().employeeColumn));
+  {
+    OrderComponents order(database.connectionString());
+    EXPECT_NO_THROW(order.table->Open()) << "no rows";
+  }
+  database.exec(QStringLiteral("INSERT INTO 訂貨主檔 (客戶編號, 員工編號) VALUES ('VINET', 5)"));
+  OrderComponents order(database.connectionString());
+  ASSERT_NO_THROW(order.table->Open()) << "one row";
+  EXPECT_EQ(order.customerCode->DisplayText(), QStringLiteral("VINET"));
+  EXPECT_EQ(order.employeeNumber->AsInteger(), 5);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Declarations, OtherToolColumns,
+    testing::Values(
+        OtherToolColumnsCase{"int4", "客戶編號 NVARCHAR(5),", "員工編號 INT4,"},
+        OtherToolColumnsCase{"mediumint", "客戶編號 NVARCHAR(5),", "員工編號 MEDIUMINT,"},
+        OtherToolColumnsCase{"unsigned_int", "客戶編號 NVARCHAR(5),", "員工編號 UNSIGNED INT,"},
+        OtherToolColumnsCase{"long_varchar", "客戶編號 LONG VARCHAR(5),", "員工編號 INTEGER,"},
+        OtherToolColumnsCase{"untyped_text", "客戶編號,", "員工編號 INTEGER,"},
+        OtherToolColumnsCase{"untyped_integer", "客戶編號 NVARCHAR(5),", "員工編號,"}),
+    CaseName());
+
 TEST(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
   TestDatabase database;
   database.exec(

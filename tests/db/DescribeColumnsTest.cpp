@@ -69,8 +69,53 @@ INSTANTIATE_TEST_SUITE_P(
         DeclaredTypeCase{"text", "TEXT", ColumnType::Memo},
         DeclaredTypeCase{"memo", "MEMO", ColumnType::Memo},
         DeclaredTypeCase{"longtext", "LONGTEXT", ColumnType::Memo},
-        DeclaredTypeCase{"clob", "CLOB", ColumnType::Memo}),
+        DeclaredTypeCase{"clob", "CLOB", ColumnType::Memo},
+        // Names outside the list above, read as SQLite reads them, in SQLite's order.
+        DeclaredTypeCase{"int4", "INT4", ColumnType::Integer},
+        DeclaredTypeCase{"mediumint", "MEDIUMINT", ColumnType::Integer},
+        DeclaredTypeCase{"unsigned_int", "UNSIGNED INT", ColumnType::Integer},
+        DeclaredTypeCase{"floating_point_contains_int", "FLOATING POINT", ColumnType::Integer},
+        DeclaredTypeCase{"varying_char_with_size", "LONG VARCHAR(30)", ColumnType::WideString, 30},
+        DeclaredTypeCase{"clob_without_size", "DBCLOB", ColumnType::Memo},
+        DeclaredTypeCase{"text_without_size", "TINYTEXT", ColumnType::Memo},
+        DeclaredTypeCase{"blob", "BLOB", ColumnType::Unknown},
+        DeclaredTypeCase{"real_like", "REAL4", ColumnType::Float},
+        DeclaredTypeCase{"floa", "FLOAT64", ColumnType::Float},
+        DeclaredTypeCase{"doub", "DOUBLE UNSIGNED", ColumnType::Float},
+        DeclaredTypeCase{"datetime2", "DATETIME2", ColumnType::DateTime},
+        DeclaredTypeCase{"smalldatetime", "SMALLDATETIME", ColumnType::DateTime},
+        DeclaredTypeCase{"time_with_zone", "TIME WITH TIME ZONE", ColumnType::DateTime},
+        DeclaredTypeCase{"other_numeric", "BOOLEAN", ColumnType::Float}),
     CaseName());
+
+// A table column without a declared type holds values of any kind; its description must not
+// depend on which rows the table happens to hold.
+struct UntypedColumnCase {
+  const char* name;
+  const char* rows;  // inserted into t (c) before it is opened; empty for none
+};
+
+class DescribeUntypedColumn : public testing::TestWithParam<UntypedColumnCase> {};
+
+TEST_P(DescribeUntypedColumn, IsUnknownWithRowsOrWithout) {
+  TestDatabase database;
+  database.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c)"));
+  if (*GetParam().rows) {
+    database.execute(QStringLiteral("INSERT INTO t (c) VALUES %1").arg(GetParam().rows));
+  }
+  auto cursor = database.connect()->openTable(QStringLiteral("t"));
+  ASSERT_EQ(cursor->columns().size(), 2u);
+  EXPECT_EQ(db::ColumnTypeName(cursor->columns()[1].type), db::ColumnTypeName(ColumnType::Unknown));
+  EXPECT_TRUE(cursor->canModify());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DescribeUntypedColumn,
+                         testing::Values(UntypedColumnCase{"no_rows", ""},
+                                         UntypedColumnCase{"integer_first", "(1), ('a')"},
+                                         UntypedColumnCase{"text_first", "('a'), (1)"},
+                                         UntypedColumnCase{"real_first", "(1.5)"},
+                                         UntypedColumnCase{"only_null", "(NULL)"}),
+                         CaseName());
 
 // Columns of an expression have no declared type: their values decide.
 struct ExpressionCase {

@@ -45,16 +45,17 @@ DeclaredTypeDescription Text(const QList<int>& arguments) {
   return {ColumnType::WideString, arguments.first(), 0, 0};
 }
 
-// A type name outside the table above is read by SQLite's own affinity rules, so that whatever
-// SQLite stores in the column is at least read back sensibly.
+// A type name outside the table above is read by SQLite's own affinity rules, in SQLite's order,
+// so that whatever SQLite stores in the column is read back as the kind of value it holds; a
+// date or time name that SQLite gives numeric affinity (DATETIME2) is a date-time.
 DeclaredTypeDescription ByAffinity(const ParsedDeclaredType& parsed) {
   const QString& name = parsed.name;
-  if (name.contains(QLatin1String("INT"))) return {ColumnType::LargeInt, 0, 0, 0};
-  if (name.contains(QLatin1String("CHAR")) || name.contains(QLatin1String("CLOB")) ||
-      name.contains(QLatin1String("TEXT"))) {
-    return Text(parsed.arguments);
-  }
-  if (name.contains(QLatin1String("BLOB"))) return {};
+  const auto has = [&name](const char* part) { return name.contains(QLatin1String(part)); };
+  if (has("INT")) return {ColumnType::Integer, 0, 0, 0};
+  if (has("CHAR") || has("CLOB") || has("TEXT")) return Text(parsed.arguments);
+  if (has("BLOB")) return {};
+  if (has("REAL") || has("FLOA") || has("DOUB")) return {ColumnType::Float, 0, 0, 0};
+  if (has("DATE") || has("TIME")) return {ColumnType::DateTime, 0, 0, 0};
   return {ColumnType::Float, 0, 0, 0};
 }
 

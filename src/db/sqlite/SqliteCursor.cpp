@@ -40,10 +40,13 @@ RowStore SqliteCursor::fetch(sqlite3_stmt* statement) const {
   return store;
 }
 
-// A column without a declared type (an expression) is described by what it holds.
+// An expression has no declared type and is described by what it holds. A table column without
+// one keeps Unknown (SQLite gives it no affinity: it holds values of any kind), so that it is
+// described the same way whether the table has rows or not.
 void SqliteCursor::settleTypesFromValues() {
   for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
     if (columns_[column].type != ColumnType::Unknown) continue;
+    if (!columns_[column].originColumn.isEmpty()) continue;
     for (int row = 0; row < store_.rowCount(); ++row) {
       const CellValue value = store_.value(row, column);
       if (value.isNull()) continue;
