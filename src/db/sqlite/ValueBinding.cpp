@@ -1,6 +1,9 @@
 #include "ValueBinding.h"
 
 #include <QDateTime>
+#include <array>
+#include <charconv>
+#include <cstdio>
 
 #include "SqliteStatement.h"
 #include "db/StoredDateTime.h"
@@ -12,11 +15,27 @@ double WidenedSingle(double value) {
   return static_cast<double>(static_cast<float>(value));
 }
 
+// The double nearest the decimal value itself. Dividing the count converted to double would
+// round twice once the count passes 2^53, and then sometimes miss the nearest one.
+double NearestDouble(qint64 tenThousandths) {
+  const quint64 magnitude = tenThousandths < 0 ? 0 - static_cast<quint64>(tenThousandths)
+                                               : static_cast<quint64>(tenThousandths);
+  std::array<char, 32> text{};
+  const int length =
+      std::snprintf(text.data(), text.size(), "%s%llu.%04llu", tenThousandths < 0 ? "-" : "",
+                    magnitude / 10000, magnitude % 10000);
+  double value = 0;
+  std::from_chars(text.data(), text.data() + length, value);
+  return value;
+}
+
+// A currency column has numeric affinity: a whole amount is kept exactly as an INTEGER, any other
+// as the nearest REAL, which holds about 15 significant digits.
 void BindCurrency(sqlite3_stmt* statement, int index, qint64 tenThousandths) {
   if (tenThousandths % 10000 == 0) {
     sqlite3_bind_int64(statement, index, tenThousandths / 10000);
   } else {
-    sqlite3_bind_double(statement, index, static_cast<double>(tenThousandths) / 10000.0);
+    sqlite3_bind_double(statement, index, NearestDouble(tenThousandths));
   }
 }
 
