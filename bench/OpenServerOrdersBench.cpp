@@ -5,6 +5,7 @@
 // it holds afterwards.
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
+#include <malloc.h>
 
 #include <stdexcept>
 
@@ -19,6 +20,12 @@
 
 namespace {
 
+// How an open is measured. Timed: as a program opens it again and again, reusing the memory the
+// last open freed. Fresh memory: every free page goes back to the system before each open, as in
+// a program that opens the table once, so that the process's resident memory shows the peak the
+// open reached and what it holds afterwards.
+enum class Measure { Timed, FreshMemory };
+
 // What an open measured: the resident memory before it, at its peak and after it.
 struct OpenMemory {
   ResidentMemory before;
@@ -26,7 +33,8 @@ struct OpenMemory {
   std::int64_t heapBytes = 0;  // heap the open table holds afterwards
 };
 
-void ReportServerMemory(benchmark::State& state, const OpenMemory& memory, std::int64_t heldBytes) {
+void ReportServerMemory(benchmark::State& state, Measure measure, const OpenMemory& memory,
+                        std::int64_t heldBytes) {
   const double valueBytes = static_cast<double>(OrdersValueBytes(static_cast<int>(state.range(0))));
   const double heldResident =
       static_cast<double>(memory.after.currentBytes - memory.before.currentBytes);
@@ -37,6 +45,7 @@ void ReportServerMemory(benchmark::State& state, const OpenMemory& memory, std::
   state.counters["held_bytes"] = static_cast<double>(heldBytes);
   state.counters["held_per_value_byte"] = static_cast<double>(heldBytes) / valueBytes;
   state.counters["heap_per_value_byte"] = static_cast<double>(memory.heapBytes) / valueBytes;
+  if (measure != Measure::FreshMemory) return;
   state.counters["resident_held_bytes"] = heldResident;
   state.counters["resident_peak_bytes"] = peakResident;
   // Above 1 by what the open needed only while it ran.
@@ -46,9 +55,10 @@ void ReportServerMemory(benchmark::State& state, const OpenMemory& memory, std::
 // Pauses the clock while memory is read, so that the reading is not timed.
 class MemoryProbe {
  public:
-  explicit MemoryProbe(benchmark::State& state) : state_(state) {}
+  MemoryProbe(benchmark::State& state, Measure measure) : state_(state), measure_(measure) {}
   void beforeOpen() {
     state_.PauseTiming();
+    if (measure_ == Measure::FreshMemory) malloc_trim(0);
     ResetPeakResidentBytes();
     memory_.before = ReadResidentMemory();
     heapBefore_ = HeapBytesInUse();
@@ -64,6 +74,7 @@ class MemoryProbe {
 
  private:
   benchmark::State& state_;
+  Measure measure_;
   OpenMemory memory_;
   std::int64_t heapBefore_ = 0;
 };
@@ -103,7 +114,7 @@ void BareLibpqLoop(benchmark::State& state) {
   state.counters["rows"] = static_cast<double>(orderCount);
 }
 
-void ServerCursorOpenTable(benchmark::State& state) {
+void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
   const auto orderCount = static_cast<int>(state.range(0));
   std::unique_ptr<db::Connection> connection;
   try {
@@ -113,7 +124,7 @@ void ServerCursorOpenTable(benchmark::State& state) {
     state.SkipWithError(failure.what());
     return;
   }
-  MemoryProbe probe(state);
+  MemoryProbe probe(state, measure);
   std::int64_t heldBytes = 0;
   for (auto _ : state) {
     probe.beforeOpen();
@@ -124,11 +135,11 @@ void ServerCursorOpenTable(benchmark::State& state) {
     cursor.reset();
     state.ResumeTiming();
   }
-  ReportServerMemory(state, probe.memory(), heldBytes);
+  ReportServerMemory(state, measure, probe.memory(), heldBytes);
 }
 
 #ifdef ORDERS_BENCH_DATA_LAYER
-void ServerDataLayerOpenTable(benchmark::State& state) {
+void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
   const auto orderCount = static_cast<int>(state.range(0));
   core::TComponent owner(nullptr);
   auto* connection = new data::TADOConnection(&owner);
@@ -145,7 +156,7 @@ void ServerDataLayerOpenTable(benchmark::State& state) {
     state.SkipWithError(failure.what());
     return;
   }
-  MemoryProbe probe(state);
+  MemoryProbe probe(state, measure);
   for (auto _ : state) {
     probe.beforeOpen();
     table->Open();
@@ -154,7 +165,7 @@ void ServerDataLayerOpenTable(benchmark::State& state) {
     table->Close();
     state.ResumeTiming();
   }
-  ReportServerMemory(state, probe.memory(), probe.memory().heapBytes);
+  ReportServerMemory(state, measure, probe.memory(), probe.memory().heapBytes);
 }
 #endif
 
@@ -165,7 +176,11 @@ void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BareLibpqLoop)->Apply(ServerOrderCounts);
-BENCHMARK(ServerCursorOpenTable)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenTable, Timed, Measure::Timed)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenTable, FreshMemory, Measure::FreshMemory)
+    ->Apply(ServerOrderCounts);
 #ifdef ORDERS_BENCH_DATA_LAYER
-BENCHMARK(ServerDataLayerOpenTable)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerDataLayerOpenTable, Timed, Measure::Timed)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerDataLayerOpenTable, FreshMemory, Measure::FreshMemory)
+    ->Apply(ServerOrderCounts);
 #endif
