@@ -9,7 +9,8 @@ packages=(
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
-  xvfb xdotool x11-utils imagemagick xauth
+  libxcb1-dev
+  xvfb xdotool x11-utils imagemagick xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib
   clang-format
 )

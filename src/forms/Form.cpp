@@ -10,6 +10,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 #include <limits>
 
@@ -20,6 +21,7 @@
 #include "DefinitionParser.h"
 #include "DefinitionReader.h"
 #include "ExceptionGuard.h"
+#include "FrameExtents.h"
 #include "ReadError.h"
 
 namespace forms {
@@ -232,6 +234,7 @@ QWidget* TForm::ClientArea() const {
 }
 
 void TForm::Show() {
+  if (!shownBefore_) learnFrameBeforeFirstShowing();
   show();
   raise();
   activateWindow();
@@ -305,8 +308,7 @@ void TForm::showEvent(QShowEvent* event) {
   shownBefore_ = true;
   placeAtFirstShowing();
   focusFirstTabStop();
-  // The frame is known only once the window manager has framed the window.
-  QTimer::singleShot(0, this, [this] { fitOuterSize(); });
+  if (!frame_ && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 void TForm::hideEvent(QHideEvent* event) {
@@ -314,30 +316,61 @@ void TForm::hideEvent(QHideEvent* event) {
   if (modalLoop_) modalLoop_->exit();
 }
 
-// Centring uses the outer size the definition gives: (screen width - Width) / 2, at least 0.
-void TForm::placeAtFirstShowing() {
-  if (position_ == TPosition::poDesigned) {
-    move(designLeft_, designTop_);
-    return;
+// Width and Height are the outer size, frame and title bar included. Where the window manager
+// tells the frame before the window first shows, the window appears at once with its outer size
+// in its place; otherwise it is corrected once it has been framed (the frame is known by its
+// first exposure). Without a window manager there is no frame and the stored size is the window's.
+void TForm::learnFrameBeforeFirstShowing() {
+  if (!frame_) frame_ = FrameExtentsBeforeShowing(*this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == windowHandle() && event->type() == QEvent::Expose && windowHandle()->isExposed()) {
+    windowHandle()->removeEventFilter(this);
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull()) {
+      frame_ = frame;
+      fitIntoOuterSize(frame);
+    }
   }
-  if (position_ == TPosition::poDefault) return;
+  return QWidget::eventFilter(watched, event);
+}
+
+std::optional<QPoint> TForm::firstOuterTopLeft() const {
+  if (position_ == TPosition::poDesigned) return QPoint(designLeft_, designTop_);
+  if (position_ == TPosition::poDefault) return std::nullopt;
   // A window other than the main one opens on the main window's monitor, where the user is.
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (Application && Application->MainForm() && Application->MainForm() != this) {
     screen = Application->MainForm()->screen();
   }
-  if (!screen) return;
+  if (!screen) return std::nullopt;
+  // Centring uses the outer size: (screen width - Width) / 2, at least 0.
   const QRect area = screen->geometry();
-  move(area.x() + std::max(0, (area.width() - outerWidth_) / 2),
-       area.y() + std::max(0, (area.height() - outerHeight_) / 2));
+  return QPoint(area.x() + std::max(0, (area.width() - outerWidth_) / 2),
+                area.y() + std::max(0, (area.height() - outerHeight_) / 2));
 }
 
-// Width and Height include the frame: once the frame is known, the client area gives up its
-// room. Without a window manager there is no frame and nothing to do.
-void TForm::fitOuterSize() {
-  const QSize frameExtra = frameGeometry().size() - geometry().size();
-  if (frameExtra.isEmpty() || (frameExtra.width() == 0 && frameExtra.height() == 0)) return;
-  resize(outerWidth_ - frameExtra.width(), outerHeight_ - frameExtra.height());
+void TForm::placeAtFirstShowing() {
+  if (frame_) {
+    fitIntoOuterSize(*frame_);
+  } else if (const std::optional<QPoint> topLeft = firstOuterTopLeft()) {
+    move(*topLeft);
+  }
+}
+
+void TForm::fitIntoOuterSize(const QMargins& frame) {
+  // Without a stored size the window keeps the size it has.
+  const QSize client(
+      outerWidth_ > 0 ? std::max(1, outerWidth_ - frame.left() - frame.right()) : width(),
+      outerHeight_ > 0 ? std::max(1, outerHeight_ - frame.top() - frame.bottom()) : height());
+  const std::optional<QPoint> topLeft = firstOuterTopLeft();
+  if (!topLeft) {
+    resize(client);
+    return;
+  }
+  // The window's own place is its client area's, inside the frame.
+  setGeometry(QRect(*topLeft + QPoint(frame.left(), frame.top()), client));
 }
 
 void TForm::applyFont() {

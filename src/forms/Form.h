@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMargins>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "ClientAreaHost.h"
@@ -95,6 +97,8 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
+  // Watches the native window's first exposure, when a frame not learnt before is known.
+  bool eventFilter(QObject* watched, QEvent* event) override;
   // Tab and Shift+Tab follow the tab stops' TabOrder.
   bool focusNextPrevChild(bool next) override;
 
@@ -107,8 +111,13 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   void bindMembers();
   std::vector<TControl*> tabStops() const;
   void focusFirstTabStop();
+  void learnFrameBeforeFirstShowing();
   void placeAtFirstShowing();
-  void fitOuterSize();
+  // Where the window's outer top-left corner, frame included, goes at its first showing; none
+  // where the window manager chooses (poDefault).
+  std::optional<QPoint> firstOuterTopLeft() const;
+  // Gives the frame its room out of the stored outer size, at the place of the first showing.
+  void fitIntoOuterSize(const QMargins& frame);
   void applyFont();
   void applyColor(const QColor& color);
   void destroyControls();
@@ -126,6 +135,7 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   int designTop_ = 0;
   bool initiallyVisible_ = false;
   bool shownBefore_ = false;
+  std::optional<QMargins> frame_;    // the window manager's frame, once known; none without one
   QEventLoop* modalLoop_ = nullptr;  // the nested loop while ShowModal runs
 };
 

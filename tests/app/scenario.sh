@@ -18,9 +18,11 @@ program_pid=""
 xvfb_pid=""
 accessibility_pid=""
 program_arguments=()  # the command line the program is started with
+helper_pids=()        # the window manager and other helpers a scenario starts
 
 cleanup() {
   if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+  for pid in "${helper_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   if [ -n "$accessibility_pid" ]; then kill "$accessibility_pid" 2>/dev/null || true; fi
   if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
   rm -rf "$work"
@@ -32,9 +34,10 @@ fail() {
   exit 1
 }
 
-# A virtual display on a number the X server picks itself, so scenarios can run side by side.
+# A virtual display on a number the X server picks itself, so scenarios can run side by side;
+# the screen is 1024x768 unless a size is given.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display-number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >/dev/null 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     [ -s "$work/display-number" ] && break
@@ -44,6 +47,23 @@ start_display() {
   export DISPLAY=":$(head -n1 "$work/display-number")"
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
   accessibility_pid=$!
+}
+
+# Starts a window manager (openbox) on the display and waits until it manages the screen. It is
+# started again should it end at once, as it does now and then when the display has only just
+# come up.
+start_window_manager() {
+  for _ in 1 2 3; do
+    openbox --sm-disable >"$work/window-manager-output.txt" 2>&1 &
+    local pid=$!
+    helper_pids+=("$pid")
+    for _ in $(seq 1 100); do
+      xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && return 0
+      kill -0 "$pid" 2>/dev/null || break
+      sleep 0.1
+    done
+  done
+  fail "the window manager did not start: $(cat "$work/window-manager-output.txt")"
 }
 
 # Copies the program into the working folder as `name` and starts it there, with the command line
