@@ -38,8 +38,21 @@ for orders in "${sizes[@]}"; do
     >/dev/null 2>&1) &
   program_pid=$!
   pids+=("$program_pid")
-  echo "== $orders orders"
-  /usr/bin/python3 "$root/bench/screen_reader_queries.py" "$program_pid" "${REPEATS:-20}"
+  /usr/bin/python3 "$root/bench/screen_reader_queries.py" "$program_pid" "${REPEATS:-50}" \
+    >"$work/figures-$orders"
   kill "$program_pid"
   wait "$program_pid" 2>/dev/null || true
 done
+
+# One line per query, the sizes side by side: the program's processor time and the wall time,
+# in milliseconds per query.
+printf '%-42s' "query"
+for orders in "${sizes[@]}"; do printf '%26s' "$orders orders: cpu, wall"; done
+echo
+while IFS='|' read -r when query _; do
+  printf '%-42s' "$when: $query"
+  for orders in "${sizes[@]}"; do
+    grep -F "$when|$query|" "$work/figures-$orders" | awk -F'|' '{ printf "%17.1f, %7.1f", $3, $4 }'
+  done
+  echo
+done <"$work/figures-${sizes[0]}"

@@ -4,8 +4,9 @@
   screen_reader_queries.py PID [REPEATS]
 
 PID is the running program's process. Each query is asked REPEATS times; for each it prints the
-program's own processor time (user and system, from /proc) and the wall time per query, once
-with the first order current and once after the grid has scrolled to the last order.
+program's own processor time (user and system, from /proc) and the wall time per query, in
+milliseconds, once with the first order current and once after the grid has scrolled to the last
+order: one line `when|query|cpu|wall` per query.
 """
 import os
 import subprocess
@@ -80,7 +81,7 @@ def measure(pid, window, repeats, when):
             query()
         wall = (time.monotonic() - wall_before) / repeats
         cpu = (program_cpu_seconds(pid) - cpu_before) / repeats
-        print(f"{when:<22} {name:<20} program cpu {cpu * 1000:8.1f} ms   wall {wall * 1000:8.1f} ms")
+        print(f"{when}|{name}|{cpu * 1000:.1f}|{wall * 1000:.1f}")
 
 
 def scroll_to_last_order(window):
@@ -92,10 +93,10 @@ def scroll_to_last_order(window):
     time.sleep(0.5)
     started = time.monotonic()
     cpu_before = program_cpu_seconds(pid_argument)
-    texts = table.queryTable().getAccessibleAt(0, 0).name
-    print(f"{'after scrolling':<22} {'first read':<20} program cpu "
-          f"{(program_cpu_seconds(pid_argument) - cpu_before) * 1000:8.1f} ms   wall "
-          f"{(time.monotonic() - started) * 1000:8.1f} ms   ({texts})")
+    table.queryTable().getAccessibleAt(0, 0).name
+    print(f"after scrolling|first read|"
+          f"{(program_cpu_seconds(pid_argument) - cpu_before) * 1000:.1f}|"
+          f"{(time.monotonic() - started) * 1000:.1f}")
 
 
 pid_argument = int(sys.argv[1])
