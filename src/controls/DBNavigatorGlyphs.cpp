@@ -76,8 +76,8 @@ void paintDesign(QPainter& painter, TNavigateBtn button) {
       strokeLines(painter, QPolygonF({{1.0, 5.0}, {4.0, 8.0}, {9.0, 2.0}}));
       break;
     case TNavigateBtn::nbCancel:
-      strokeLines(painter, QPolygonF({{2.0, 2.0}, {8.0, 8.0}}));
-      strokeLines(painter, QPolygonF({{8.0, 2.0}, {2.0, 8.0}}));
+      strokeLines(painter, QPolygonF(QList<QPointF>{{2.0, 2.0}, {8.0, 8.0}}));
+      strokeLines(painter, QPolygonF(QList<QPointF>{{8.0, 2.0}, {2.0, 8.0}}));
       break;
     case TNavigateBtn::nbRefresh:
       paintCircularArrow(painter);

@@ -257,9 +257,9 @@ std::vector<db::ColumnValue> TDataSet::changedColumnValues() const {
   for (const auto& [column, value] : pending_.values()) {
     const db::ColumnDescription& description = columns.at(column);
     if (!description.updatable) continue;
-    auto field = std::find_if(fields_.begin(), fields_.end(), [column](const TField* candidate) {
-      return candidate->columnIndex_ == column;
-    });
+    auto field = std::find_if(
+        fields_.begin(), fields_.end(),
+        [wanted = column](const TField* candidate) { return candidate->columnIndex_ == wanted; });
     if (field == fields_.end()) continue;  // its field is gone; nothing can say how to write it
     QVariant columnValue =
         value.isNull() ? QVariant() : (*field)->columnValueOf(value, description.type);
