@@ -80,6 +80,9 @@ QString withDayPeriodAsAmPm(const QString& format) {
 }  // namespace
 
 QDateTime DateTimeFromDays(double days) {
+  // Beyond 2^53 days a double holds no exact day and no time of day; no calendar reaches it.
+  constexpr double kLargestDays = 9007199254740992.0;
+  if (!(std::fabs(days) < kLargestDays)) return QDateTime();  // NaN fails too
   const double whole = std::trunc(days);
   qint64 milliseconds = std::llround(std::fabs(days - whole) * millisecondsPerDay);
   QDate date = baseDate().addDays(static_cast<qint64>(whole));

@@ -9,6 +9,7 @@ namespace data {
 
 // Date-times are held as days since 30 December 1899, the time of day as the fraction; a negative
 // value counts days back with the fraction still meaning the time of day. They carry no time zone.
+// A value that is not a number, or too large for any calendar, gives an invalid date-time.
 QDateTime DateTimeFromDays(double days);
 double DaysFromDateTime(const QDateTime& dateTime);
 

@@ -115,7 +115,11 @@ std::optional<double> ParseStoredDateTime(QByteArrayView text) {
   return dayNumber < 0 ? dayNumber - *timeOfDay : dayNumber + *timeOfDay;
 }
 
-QString FormatStoredDateTime(double days) {
+std::optional<QString> FormatStoredDateTime(double days) {
+  // Day numbers of the years 0000 to 9999, with a day to spare for rounding up to midnight.
+  constexpr double kFirstDay = -693959 - 1;
+  constexpr double kLastDay = 2958465 + 1;
+  if (!(days >= kFirstDay && days <= kLastDay)) return std::nullopt;  // NaN fails both
   const double wholeDays = std::trunc(days);
   std::int64_t dayNumber = static_cast<std::int64_t>(wholeDays);
   std::int64_t seconds = std::llround(std::fabs(days - wholeDays) * kSecondsPerDay);
@@ -124,6 +128,7 @@ QString FormatStoredDateTime(double days) {
     ++dayNumber;
   }
   const CivilDate date = CivilFromUnixDay(dayNumber + kUnixDayOfEpoch);
+  if (date.year < 0 || date.year > 9999) return std::nullopt;
   return QString::asprintf(
       "%04lld-%02u-%02u %02lld:%02lld:%02lld", static_cast<long long>(date.year), date.month,
       date.day, static_cast<long long>(seconds / 3600), static_cast<long long>(seconds / 60 % 60),

@@ -15,8 +15,9 @@ namespace db {
 // text gives no value. Hand-written because a whole table of dates is decoded at every open.
 std::optional<double> ParseStoredDateTime(QByteArrayView text);
 
-// "YYYY-MM-DD HH:MM:SS", rounded to the nearest second.
-QString FormatStoredDateTime(double days);
+// "YYYY-MM-DD HH:MM:SS", rounded to the nearest second; nothing for a value that is not a number
+// or whose year has no four digits, since the text form could not be read back.
+std::optional<QString> FormatStoredDateTime(double days);
 
 // The day number of a calendar date, on the same scale.
 double DaysFromCivil(int year, int month, int day);

@@ -64,6 +64,7 @@ TextArena::Span TextArena::appendUtf8(QByteArrayView utf8) {
 }
 
 TextArena::Span TextArena::append(QStringView text) {
+  if (text.isEmpty()) return Span{};  // an empty view may hold no pointer to copy from
   char16_t* start = reserve(text.size());
   std::memcpy(start, text.utf16(), text.size() * sizeof(char16_t));
   return commit(text.size());

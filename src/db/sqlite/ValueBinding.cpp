@@ -39,8 +39,14 @@ void BindCurrency(sqlite3_stmt* statement, int index, qint64 tenThousandths) {
   }
 }
 
+// A day count beyond the years the text form holds is stored as the number itself, which reads
+// back as the same value.
 void BindDays(sqlite3_stmt* statement, int index, double days) {
-  BindText(statement, index, FormatStoredDateTime(days));
+  if (const std::optional<QString> text = FormatStoredDateTime(days)) {
+    BindText(statement, index, *text);
+  } else {
+    sqlite3_bind_double(statement, index, days);
+  }
 }
 
 void BindInteger(sqlite3_stmt* statement, int index, ColumnType type, qint64 value) {

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+
+#include "GoogleTestSupport.h"
+#include "TestDatabase.h"
+#include "db/CellValue.h"
+#include "db/TextArena.h"
+
+namespace {
+
+struct StoredDateCase {
+  const char* name;
+  double days;         // written into a DATETIME column
+  const char* stored;  // typeof(c) || ' ' || c, as the file then holds it
+};
+
+// A date is stored as text while its year has four digits; any other day count is stored as the
+// number itself, so that it reads back unchanged.
+class StoredDates : public testing::TestWithParam<StoredDateCase> {};
+
+TEST_P(StoredDates, ReadBackAsWritten) {
+  TestDatabase database;
+  database.execute(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c DATETIME);"
+                     "INSERT INTO t VALUES (1, '2000-01-01')"));
+  auto connection = database.connect();
+  auto cursor = connection->openTable(QStringLiteral("t"));
+  cursor->updateRow(0, {{1, GetParam().days}});
+
+  EXPECT_EQ(database.queryText("SELECT typeof(c) || ' ' || c FROM t"),
+            QString::fromUtf8(GetParam().stored));
+  // The column's numeric affinity keeps a whole number as an integer.
+  const db::CellValue read = connection->openTable(QStringLiteral("t"))->value(0, 1);
+  ASSERT_NE(read.kind, db::CellValue::Kind::Null);
+  EXPECT_EQ(
+      read.kind == db::CellValue::Kind::Integer ? static_cast<double>(read.integer) : read.real,
+      GetParam().days);
+}
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+INSTANTIATE_TEST_SUITE_P(
+    Days, StoredDates,
+    testing::Values(StoredDateCase{"first_day_of_year_0", -693959, "text 0000-01-01 00:00:00"},
+                    StoredDateCase{"last_day_of_year_9999", 2958465, "text 9999-12-31 00:00:00"},
+                    StoredDateCase{"year_10000", 2958466, "integer 2958466"},
+                    StoredDateCase{"before_year_0", -693960, "integer -693960"},
+                    StoredDateCase{"far_future", 1e300, "real 1.0e+300"},
+                    StoredDateCase{"far_past", -1e300, "real -1.0e+300"},
+                    StoredDateCase{"positive_infinity", kInfinity, "real Inf"},
+                    StoredDateCase{"negative_infinity", -kInfinity, "real -Inf"}),
+    CaseName());
+
+TEST(TextArena, AnEmptyTextWithoutStorageTakesNoRoom) {
+  db::TextArena arena;
+  const db::TextArena::Span span = arena.append(QStringView());
+  EXPECT_EQ(span.length, 0u);
+  EXPECT_TRUE(arena.text(span.reference, span.length).isEmpty());
+}
+
+}  // namespace
