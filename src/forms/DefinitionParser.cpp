@@ -10,6 +10,10 @@ namespace {
 using Kind = DefinitionToken::Kind;
 using core::PropertyValue;
 
+// Far deeper than any window needs, and shallow enough that reading (which recurses once per
+// level, as building the window does) never runs out of stack.
+constexpr int kDeepestNesting = 256;
+
 // A recursive descent over the tokens, one token of look-ahead.
 class Parser {
  public:
@@ -17,7 +21,7 @@ class Parser {
       : lexer_(definitionName, text), token_(lexer_.Next()) {}
 
   ComponentDefinition definition() {
-    ComponentDefinition root = component();
+    ComponentDefinition root = component(1);
     if (token_.kind != Kind::EndOfText) fail(QStringLiteral("Text after the last end"));
     return root;
   }
@@ -41,8 +45,10 @@ class Parser {
   }
 
   // object Name: TClass  settings and components  end
-  ComponentDefinition component() {
+  ComponentDefinition component(int depth) {
     if (!token_.isWord("object")) fail(QStringLiteral("'object' expected"));
+    if (depth > kDeepestNesting)
+      fail(QStringLiteral("Components nested more than %1 deep").arg(kDeepestNesting));
     ComponentDefinition result;
     result.line = take().line;
     result.name = expectIdentifier(QStringLiteral("Component name"));
@@ -51,7 +57,7 @@ class Parser {
     while (!token_.isWord("end")) {
       if (token_.kind == Kind::EndOfText) fail(QStringLiteral("'end' expected"));
       if (token_.isWord("object")) {
-        result.children.push_back(component());
+        result.children.push_back(component(depth + 1));
       } else {
         result.settings.push_back(setting());
       }

@@ -153,4 +153,31 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.name);
     });
 
+// Components written one inside the other, one "object" line each, closed or not.
+QString NestedComponents(int depth, bool closed) {
+  QString text = QStringLiteral("object C: TC\n").repeated(depth);
+  if (closed) text += QStringLiteral("end\n").repeated(depth);
+  return text;
+}
+
+TEST(DefinitionNesting, TheDeepestAllowedNestingIsRead) {
+  const forms::ComponentDefinition root =
+      forms::ParseDefinition("Unit2.dfm", NestedComponents(256, true));
+  int depth = 1;
+  for (const forms::ComponentDefinition* level = &root; !level->children.empty();
+       level = &level->children.front()) {
+    ++depth;
+  }
+  EXPECT_EQ(depth, 256);
+}
+
+TEST(DefinitionNesting, DeeperNestingFailsAtTheFirstLineTooDeep) {
+  try {
+    forms::ParseDefinition("Unit2.dfm", NestedComponents(20000, false));
+    FAIL() << "no error";
+  } catch (const forms::EReadError& error) {
+    EXPECT_EQ(error.Message(), "Unit2.dfm, line 257: Components nested more than 256 deep");
+  }
+}
+
 }  // namespace
