@@ -1,0 +1,174 @@
+// Two processes increment counters on the same few rows through the data layer for a while; no
+// update may be lost, a refusal may only be the optimistic or the locked one, and no request may
+// wait longer than the busy timeout.
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdio>
+#include <random>
+
+#include "OrdersTable.h"
+#include "StoredOrders.h"
+#include "db/Connection.h"
+
+namespace {
+
+constexpr int kCounterRows = 3;  // the first orders of the file
+const QString kOptimisticMessage = QStringLiteral(
+    "Row cannot be located for updating. Some values may have been changed since it was last read");
+const QString kLockedMessage = QStringLiteral("database is locked");
+constexpr qint64 kBusyTimeoutMilliseconds = 3000;
+// A request that waits out the busy timeout still has its own work to do on a loaded machine.
+constexpr qint64 kLongestAllowedMilliseconds = kBusyTimeoutMilliseconds + 2000;
+
+// ---- one writer ----
+
+struct WriterCounts {
+  int successes = 0;
+  int optimisticRefusals = 0;
+  int lockedRefusals = 0;
+  qint64 longestRequestMilliseconds = 0;
+};
+
+// Runs `request`, timing it; a refusal with one of the expected messages is counted, any other
+// failure passes on.
+template <typename Request>
+bool Attempt(WriterCounts& counts, Request request) {
+  QElapsedTimer timer;
+  timer.start();
+  bool done = true;
+  try {
+    request();
+  } catch (const core::Exception& refusal) {
+    if (refusal.Message().endsWith(kOptimisticMessage)) {
+      ++counts.optimisticRefusals;
+    } else if (refusal.Message().endsWith(kLockedMessage)) {
+      ++counts.lockedRefusals;
+    } else {
+      throw;
+    }
+    done = false;
+  }
+  counts.longestRequestMilliseconds = std::max(counts.longestRequestMilliseconds, timer.elapsed());
+  return done;
+}
+
+int RunWriter(const QString& databasePath, int seconds, quint64 seed) {
+  db::InitializeDatabaseLayer();
+  OrdersTable orders(databasePath);
+  WriterCounts counts;
+  std::mt19937_64 random(seed);
+  try {
+    orders.table->Open();
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < seconds * 1000) {
+      if (!Attempt(counts, [&] { orders.table->Refresh(); })) continue;
+      orders.table->First();
+      orders.table->MoveBy(static_cast<int>(random() % kCounterRows));
+      orders.table->Edit();
+      orders.employeeNumber->SetAsInteger(orders.employeeNumber->AsInteger() + 1);
+      if (Attempt(counts, [&] { orders.table->Post(); })) {
+        ++counts.successes;
+      } else {
+        orders.table->Cancel();
+      }
+    }
+  } catch (const core::Exception& failure) {
+    std::fprintf(stderr, "writer: unexpected failure: %s\n", failure.what());
+    return 3;
+  }
+  std::printf("%d %d %d %lld\n", counts.successes, counts.optimisticRefusals, counts.lockedRefusals,
+              static_cast<long long>(counts.longestRequestMilliseconds));
+  return 0;
+}
+
+// ---- the parent ----
+
+qint64 CounterSum(const QString& databasePath) {
+  qint64 sum = 0;
+  int row = 0;
+  for (const auto& [key, order] : ReadStoredOrders(databasePath)) {
+    if (row++ == kCounterRows) break;
+    sum += order.employeeNumber;
+  }
+  return sum;
+}
+
+std::optional<WriterCounts> CountsOf(QProcess& writer) {
+  writer.waitForFinished(-1);
+  if (writer.exitStatus() != QProcess::NormalExit || writer.exitCode() != 0) return std::nullopt;
+  const QStringList numbers =
+      QString::fromUtf8(writer.readAllStandardOutput()).split(QLatin1Char(' '));
+  if (numbers.size() != 4) return std::nullopt;
+  return WriterCounts{numbers[0].toInt(), numbers[1].toInt(), numbers[2].toInt(),
+                      numbers[3].trimmed().toLongLong()};
+}
+
+int RunTwoWriters(const QString& sampleTool, int seconds) {
+  QTemporaryDir folder;
+  const QString databasePath = folder.filePath(QStringLiteral("Northwind.mdb"));
+  MakeVersionedSample(sampleTool, databasePath, 10);
+  const qint64 startSum = CounterSum(databasePath);
+  QProcess writers[2];
+  std::random_device seeds;
+  for (QProcess& writer : writers) {
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    writer.start(QCoreApplication::applicationFilePath(),
+                 {QStringLiteral("--writer"), databasePath, QString::number(seconds),
+                  QString::number(seeds())});
+  }
+  const std::optional<WriterCounts> first = CountsOf(writers[0]);
+  const std::optional<WriterCounts> second = CountsOf(writers[1]);
+  if (!first || !second) {
+    std::printf("two writers: a writer failed\n");
+    return 1;
+  }
+  const qint64 endSum = CounterSum(databasePath);
+  const qint64 longest =
+      std::max(first->longestRequestMilliseconds, second->longestRequestMilliseconds);
+  for (const WriterCounts* counts : {&*first, &*second}) {
+    std::printf(
+        "two writers: writer %d: %d increments stored, %d optimistic refusals, %d locked "
+        "refusals, longest request %lld ms\n",
+        counts == &*first ? 1 : 2, counts->successes, counts->optimisticRefusals,
+        counts->lockedRefusals, static_cast<long long>(counts->longestRequestMilliseconds));
+  }
+  std::printf("two writers: counters %lld at the start + %d + %d increments = %lld; stored %lld\n",
+              static_cast<long long>(startSum), first->successes, second->successes,
+              static_cast<long long>(startSum + first->successes + second->successes),
+              static_cast<long long>(endSum));
+  bool passed = true;
+  if (endSum != startSum + first->successes + second->successes) {
+    std::printf("two writers: updates were lost\n");
+    passed = false;
+  }
+  if (first->successes == 0 || second->successes == 0) {
+    std::printf("two writers: a writer stored nothing\n");
+    passed = false;
+  }
+  if (longest > kLongestAllowedMilliseconds) {
+    std::printf("two writers: a request waited longer than the busy timeout of %lld ms\n",
+                static_cast<long long>(kBusyTimeoutMilliseconds));
+    passed = false;
+  }
+  return passed ? 0 : 1;
+}
+
+}  // namespace
+
+// two-writers-test SAMPLE_TOOL [SECONDS]; a writer: two-writers-test --writer FILE SECONDS SEED
+int main(int argc, char** argv) {
+  QCoreApplication application(argc, argv);
+  const QStringList arguments = application.arguments();
+  if (arguments.value(1) == QStringLiteral("--writer") && arguments.size() == 5) {
+    return RunWriter(arguments[2], arguments[3].toInt(), arguments[4].toULongLong());
+  }
+  if (arguments.size() < 2 || arguments.size() > 3) {
+    std::fprintf(stderr, "usage: two-writers-test SAMPLE_TOOL [SECONDS]\n");
+    return 2;
+  }
+  return RunTwoWriters(arguments[1], arguments.size() == 3 ? arguments[2].toInt() : 10);
+}
