@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Runs each fuzz target of the sanitizer build from its seed corpus for a bounded time. A crash, a
+# leak, a sanitizer report or a broken property fails the run and leaves the input that did it in
+# build-sanitize/fuzz/<target>/, beside that target's log.
+set -euo pipefail
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$root/build-sanitize"
+seconds="${ORDERS_FUZZ_SECONDS:-30}"
+export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
+export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+targets=("$build"/tests/fuzz/fuzz-*)
+if [ ! -x "${targets[0]}" ]; then
+  echo "no fuzz targets in $build/tests/fuzz" >&2
+  exit 1
+fi
+status=0
+for target in "${targets[@]}"; do
+  name="$(basename "$target")"
+  work="$build/fuzz/$name"
+  rm -rf "$work"
+  mkdir -p "$work/corpus"
+  echo "== fuzzing $name for $seconds s"
+  # New inputs go to the work corpus; the checked-in seeds stay as they are.
+  if "$target" -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -print_final_stats=1 \
+    -artifact_prefix="$work/" "$work/corpus" "$root/tests/fuzz/corpus/$name" >"$work/log.txt" 2>&1; then
+    grep -E '^(Done [0-9]+ runs|stat::number_of_executed_units)' "$work/log.txt"
+  else
+    tail -n 60 "$work/log.txt"
+    echo "$name FAILED: log and input in $work"
+    status=1
+  fi
+done
+exit "$status"
