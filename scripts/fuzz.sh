@@ -6,17 +6,18 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitize"
 seconds="${ORDERS_FUZZ_SECONDS:-30}"
+targets=(fuzz-connection-string fuzz-parameter-markers fuzz-window-definition fuzz-stored-values
+  fuzz-field-text)
+echo "== clang build of the fuzz targets with the sanitizers ($build)"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORDERS_SANITIZE=ON >/dev/null
+cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-targets=("$build"/tests/fuzz/fuzz-*)
-if [ ! -x "${targets[0]}" ]; then
-  echo "no fuzz targets in $build/tests/fuzz" >&2
-  exit 1
-fi
 status=0
-for target in "${targets[@]}"; do
-  name="$(basename "$target")"
+for name in "${targets[@]}"; do
+  target="$build/tests/fuzz/$name"
   work="$build/fuzz/$name"
   rm -rf "$work"
   mkdir -p "$work/corpus"
