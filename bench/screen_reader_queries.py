@@ -63,12 +63,17 @@ def queries(window):
         table = find_table(window).queryTable()
         return [table.getColumnHeader(column).name for column in range(table.nColumns)]
 
+    def every_cell():
+        return [cell.name for cell in find_table(window)]
+
     return [
         ("find the table", lambda: find_table(window)),
         ("a cell's text", cell_text),
         ("the selected row", selected_row),
         ("the row count", row_count),
         ("the column titles", column_titles),
+        # Grows with the rows on screen (up to a screenful), not with the table.
+        ("every cell on screen", every_cell),
     ]
 
 
