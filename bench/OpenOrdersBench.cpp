@@ -1,6 +1,6 @@
 // Opening the whole orders table: this program's cursor (and the data layer's table on it) side
-// by side with a bare SQLite loop that steps the same select and reads every column, texts as
-// UTF-16. Counters give the memory the open table holds against the bytes of its values.
+// by side with bare SQLite loops that step the same select and read every column, texts as UTF-16
+// and as UTF-8. Counters give the memory the open table holds against the bytes of its values.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -58,6 +58,44 @@ void BareSqliteLoop(benchmark::State& state) {
           case SQLITE_TEXT: {
             const void* text = sqlite3_column_text16(statement, column);
             checksum += sqlite3_column_bytes16(statement, column);
+            benchmark::DoNotOptimize(text);
+            break;
+          }
+          default:
+            break;
+        }
+      }
+    }
+    sqlite3_finalize(statement);
+    benchmark::DoNotOptimize(checksum);
+  }
+  sqlite3_close(database);
+  state.counters["rows"] = static_cast<double>(state.range(0));
+}
+
+// What a user's open is measured against: step the select and read every column as stored,
+// texts as the UTF-8 the file holds.
+void BareSqliteLoopUtf8(benchmark::State& state) {
+  const std::string path = BenchDatabasePath(static_cast<int>(state.range(0)));
+  sqlite3* database = nullptr;
+  sqlite3_open_v2(path.c_str(), &database, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+  for (auto _ : state) {
+    sqlite3_stmt* statement = nullptr;
+    sqlite3_prepare_v2(database, kSelectOrders, -1, &statement, nullptr);
+    const int columns = sqlite3_column_count(statement);
+    std::int64_t checksum = 0;
+    while (sqlite3_step(statement) == SQLITE_ROW) {
+      for (int column = 0; column < columns; ++column) {
+        switch (sqlite3_column_type(statement, column)) {
+          case SQLITE_INTEGER:
+            checksum += sqlite3_column_int64(statement, column);
+            break;
+          case SQLITE_FLOAT:
+            checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, column));
+            break;
+          case SQLITE_TEXT: {
+            const unsigned char* text = sqlite3_column_text(statement, column);
+            checksum += sqlite3_column_bytes(statement, column);
             benchmark::DoNotOptimize(text);
             break;
           }
@@ -157,6 +195,7 @@ void OrderCounts(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BareSqliteLoop)->Apply(OrderCounts);
+BENCHMARK(BareSqliteLoopUtf8)->Apply(OrderCounts);
 BENCHMARK(CursorOpenTable)->Apply(OrderCounts);
 #ifdef ORDERS_BENCH_DATA_LAYER
 BENCHMARK(DataLayerOpenTableWithFields)->Apply(OrderCounts);
