@@ -8,9 +8,47 @@
 namespace db {
 namespace {
 
-constexpr std::size_t kChunkUnits = std::size_t{1} << 16;
-constexpr std::size_t kMaximumChunks = std::size_t{1} << 16;
+constexpr std::size_t kChunkUnits = kLargeBlockBytes / sizeof(char16_t);
 constexpr std::size_t kFirstChunkUnits = 256;
+
+bool IsContinuation(unsigned byte) {
+  return (byte & 0xC0) == 0x80;
+}
+
+// Decodes text whose characters all lie in the Basic Multilingual Plane, one to three UTF-8
+// bytes each, which is nearly every text of a table, faster than the general decoder does with
+// three-byte characters. Returns the units written, or -1 at anything else (a four-byte
+// character, bytes that are not valid UTF-8, a noncharacter, a leading byte order mark), which
+// the general decoder then takes whole, so that the result is always the one it gives.
+qsizetype DecodeBasicPlaneUtf8(QByteArrayView utf8, char16_t* out) {
+  const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+  const unsigned char* const end = in + utf8.size();
+  char16_t* const start = out;
+  while (in < end) {
+    const unsigned lead = *in;
+    if (lead < 0x80) {
+      *out++ = static_cast<char16_t>(lead);
+      ++in;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+      if (end - in < 2 || !IsContinuation(in[1])) return -1;
+      *out++ = static_cast<char16_t>(((lead & 0x1F) << 6) | (in[1] & 0x3F));
+      in += 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      if (end - in < 3 || !IsContinuation(in[1]) || !IsContinuation(in[2])) return -1;
+      const unsigned unit = ((lead & 0x0F) << 12) | ((in[1] & 0x3F) << 6) | (in[2] & 0x3F);
+      const bool overlong = unit < 0x800;
+      const bool surrogate = unit >= 0xD800 && unit <= 0xDFFF;
+      const bool nonCharacter = (unit >= 0xFDD0 && unit <= 0xFDEF) || unit >= 0xFFFE;
+      const bool byteOrderMark = unit == 0xFEFF && out == start;
+      if (overlong || surrogate || nonCharacter || byteOrderMark) return -1;
+      *out++ = static_cast<char16_t>(unit);
+      in += 3;
+    } else {
+      return -1;
+    }
+  }
+  return out - start;
+}
 
 }  // namespace
 
@@ -29,7 +67,7 @@ char16_t* TextArena::reserve(std::size_t units) {
     if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
       const std::size_t capacity =
           std::min(kChunkUnits, std::max(last.capacity * 2, last.used + units));
-      auto grown = std::make_unique_for_overwrite<char16_t[]>(capacity);
+      BlockArray<char16_t> grown(capacity);
       std::memcpy(grown.get(), last.units.get(), last.used * sizeof(char16_t));
       last.units = std::move(grown);
       last.capacity = capacity;
@@ -40,7 +78,7 @@ char16_t* TextArena::reserve(std::size_t units) {
   const std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
   Chunk chunk;
   chunk.capacity = std::max(units, standard);
-  chunk.units = std::make_unique_for_overwrite<char16_t[]>(chunk.capacity);
+  chunk.units = BlockArray<char16_t>(chunk.capacity);
   chunks_.push_back(std::move(chunk));
   return chunks_.back().units.get();
 }
@@ -58,9 +96,13 @@ TextArena::Span TextArena::commit(std::size_t length) {
 
 TextArena::Span TextArena::appendUtf8(QByteArrayView utf8) {
   // UTF-8 never takes fewer bytes than UTF-16 takes units, so its size bounds the room needed.
-  QChar* start = reinterpret_cast<QChar*>(reserve(utf8.size()));
-  const QChar* end = utf8Decoder_.appendToBuffer(start, utf8);
-  return commit(end - start);
+  char16_t* start = reserve(utf8.size());
+  qsizetype length = DecodeBasicPlaneUtf8(utf8, start);
+  if (length < 0) {
+    QChar* const units = reinterpret_cast<QChar*>(start);
+    length = utf8Decoder_.appendToBuffer(units, utf8) - units;
+  }
+  return commit(static_cast<std::size_t>(length));
 }
 
 TextArena::Span TextArena::append(QStringView text) {
@@ -79,7 +121,7 @@ void TextArena::shrinkToFit() {
     chunks_.pop_back();
     return;
   }
-  auto fitted = std::make_unique_for_overwrite<char16_t[]>(last.used);
+  BlockArray<char16_t> fitted(last.used);
   std::memcpy(fitted.get(), last.units.get(), last.used * sizeof(char16_t));
   last.units = std::move(fitted);
   last.capacity = last.used;
