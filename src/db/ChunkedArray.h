@@ -1,17 +1,24 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <vector>
+
+#include "LargeBlocks.h"
 
 namespace db {
 
 // A growable array that never moves what it holds once a chunk is full: growing a column of a
 // million rows copies nothing and leaves at most one chunk partly unused. The first chunk grows
-// by doubling so that a result of a few rows stays small.
+// by doubling so that a result of a few rows stays small. A chunk is one large block (see
+// LargeBlocks.h).
 template <typename T>
 class ChunkedArray {
+  static_assert(std::has_single_bit(sizeof(T)), "elements of a power-of-two size");
+
  public:
-  static constexpr int kChunkShift = 14;
+  static constexpr int kChunkShift =
+      std::countr_zero(kLargeBlockBytes) - std::countr_zero(sizeof(T));
   static constexpr std::size_t kChunkSize = std::size_t{1} << kChunkShift;  // elements per chunk
 
   void push_back(T value) {
@@ -40,12 +47,13 @@ class ChunkedArray {
 
   // Bytes allocated, counting unused capacity.
   std::size_t memoryBytes() const {
-    std::size_t bytes = chunks_.capacity() * sizeof(std::vector<T>);
-    for (const std::vector<T>& chunk : chunks_) bytes += chunk.capacity() * sizeof(T);
+    std::size_t bytes = chunks_.capacity() * sizeof(Chunk);
+    for (const Chunk& chunk : chunks_) bytes += chunk.capacity() * sizeof(T);
     return bytes;
   }
 
  private:
+  using Chunk = std::vector<T, BlockAllocator<T>>;
   static constexpr std::size_t kIndexMask = kChunkSize - 1;
 
   void startChunk() {
@@ -53,8 +61,8 @@ class ChunkedArray {
     if (chunks_.size() > 1) chunks_.back().reserve(kChunkSize);  // allocated once, filled densely
   }
 
-  std::vector<std::vector<T>> chunks_;  // every chunk but the last holds exactly kChunkSize
-  std::size_t size_ = 0;                // elements held
+  std::vector<Chunk> chunks_;  // every chunk but the last holds exactly kChunkSize
+  std::size_t size_ = 0;       // elements held
 };
 
 }  // namespace db

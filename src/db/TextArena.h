@@ -8,11 +8,14 @@
 #include <memory>
 #include <vector>
 
+#include "LargeBlocks.h"
+
 namespace db {
 
-// Holds many texts as UTF-16 in chunks of 128 KiB, back to back, with no heap object and no
-// terminator per text: the caller keeps each text's reference and length. Chunks never move, so
-// a text stays where it is until clear(). A text longer than a chunk gets a chunk of its own.
+// Holds many texts as UTF-16 in chunks of 2 MiB (large blocks, see LargeBlocks.h), back to back,
+// with no heap object and no terminator per text: the caller keeps each text's reference and
+// length. Chunks never move, so a text stays where it is until clear(). A text longer than a chunk
+// gets a chunk of its own.
 class TextArena {
  public:
   using Reference = quint32;  // chunk number in the high half, offset in the low half
@@ -41,11 +44,12 @@ class TextArena {
   std::size_t memoryBytes() const;
 
  private:
-  static constexpr int kOffsetBits = 16;
+  static constexpr int kOffsetBits = 20;
   static constexpr Reference kOffsetMask = (Reference{1} << kOffsetBits) - 1;
+  static constexpr std::size_t kMaximumChunks = std::size_t{1} << (32 - kOffsetBits);
 
   struct Chunk {
-    std::unique_ptr<char16_t[]> units;
+    BlockArray<char16_t> units;
     std::size_t capacity = 0;  // units allocated
     std::size_t used = 0;      // units written, from the start
   };
