@@ -62,25 +62,25 @@ TextArena::~TextArena() = default;
 char16_t* TextArena::reserve(std::size_t units) {
   if (!chunks_.empty()) {
     Chunk& last = chunks_.back();
-    if (last.capacity - last.used >= units) return last.units.get() + last.used;
+    if (last.capacity - last.used >= units) return last.begin() + last.used;
     // The first chunk grows by doubling up to a full chunk, so that a small result stays small.
     if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
       const std::size_t capacity =
           std::min(kChunkUnits, std::max(last.capacity * 2, last.used + units));
-      BlockArray<char16_t> grown(capacity);
-      std::memcpy(grown.get(), last.units.get(), last.used * sizeof(char16_t));
+      Block grown(capacity * sizeof(char16_t));
+      if (last.used > 0) std::memcpy(grown.data(), last.units.data(), last.used * sizeof(char16_t));
       last.units = std::move(grown);
       last.capacity = capacity;
-      return last.units.get() + last.used;
+      return last.begin() + last.used;
     }
   }
   if (chunks_.size() >= kMaximumChunks) ThrowDatabaseError(QStringLiteral("Out of memory"));
   const std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
   Chunk chunk;
   chunk.capacity = std::max(units, standard);
-  chunk.units = BlockArray<char16_t>(chunk.capacity);
+  chunk.units = Block(chunk.capacity * sizeof(char16_t));
   chunks_.push_back(std::move(chunk));
-  return chunks_.back().units.get();
+  return chunks_.back().begin();
 }
 
 TextArena::Span TextArena::commit(std::size_t length) {
@@ -121,9 +121,7 @@ void TextArena::shrinkToFit() {
     chunks_.pop_back();
     return;
   }
-  BlockArray<char16_t> fitted(last.used);
-  std::memcpy(fitted.get(), last.units.get(), last.used * sizeof(char16_t));
-  last.units = std::move(fitted);
+  last.units.shrink(last.used * sizeof(char16_t));
   last.capacity = last.used;
 }
 
@@ -133,7 +131,7 @@ void TextArena::clear() {
 
 std::size_t TextArena::memoryBytes() const {
   std::size_t bytes = chunks_.capacity() * sizeof(Chunk);
-  for (const Chunk& chunk : chunks_) bytes += chunk.capacity * sizeof(char16_t);
+  for (const Chunk& chunk : chunks_) bytes += chunk.units.heldBytes();
   return bytes;
 }
 

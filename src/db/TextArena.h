@@ -35,7 +35,7 @@ class TextArena {
   QStringView text(Reference reference, quint32 length) const {
     if (length == 0) return QStringView(u"", 0);
     const Chunk& chunk = chunks_[reference >> kOffsetBits];
-    return QStringView(chunk.units.get() + (reference & kOffsetMask), length);
+    return QStringView(chunk.begin() + (reference & kOffsetMask), length);
   }
 
   // Gives back the unused end of the last chunk, once a result is complete.
@@ -49,9 +49,11 @@ class TextArena {
   static constexpr std::size_t kMaximumChunks = std::size_t{1} << (32 - kOffsetBits);
 
   struct Chunk {
-    BlockArray<char16_t> units;
+    Block units;
     std::size_t capacity = 0;  // units allocated
     std::size_t used = 0;      // units written, from the start
+
+    char16_t* begin() const { return static_cast<char16_t*>(units.data()); }
   };
 
   // Makes room for `units` more units in the last chunk; returns where they go.
