@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QKeyEvent>
+#include <algorithm>
 
 #include "data/DataSet.h"
 #include "data/DataSource.h"
@@ -126,13 +127,24 @@ bool TDBEdit::TextBoxKeyPressed(QKeyEvent* event) {
   const QString typed = event->text();
   const bool withCommandModifier =
       event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
-  if (field_ && !withCommandModifier && !typed.isEmpty() && typed.front().isPrint() &&
-      !field_->IsValidChar(typed.front())) {
-    QApplication::beep();
+  if (!withCommandModifier && refusesWithBeep(typed)) {
     event->accept();
     return true;
   }
   return false;
+}
+
+bool TDBEdit::TextBoxCommitRefused(const QString& text) {
+  return refusesWithBeep(text);
+}
+
+bool TDBEdit::refusesWithBeep(const QString& text) const {
+  if (!field_) return false;
+  const bool refused = std::any_of(text.begin(), text.end(), [this](QChar character) {
+    return character.isPrint() && !field_->IsValidChar(character);
+  });
+  if (refused) QApplication::beep();
+  return refused;
 }
 
 void TDBEdit::TextBoxFocusEntering(Qt::FocusReason) {

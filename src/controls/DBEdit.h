@@ -18,7 +18,8 @@ namespace controls {
 // A text box bound to one field (DataField) of a data source's data set. It shows the field's text
 // for the current record, aligned as the field's values are while it does not have the focus. It
 // is read-only unless the data set is being edited and the field can be modified, so typing never
-// starts editing by itself. Characters the field does not accept are dropped with a beep; Esc puts
+// starts editing by itself. Characters the field does not accept, typed or committed by an input
+// method, are dropped with a beep; Esc puts
 // the field's text back. Text typed into the box reaches the field when the focus leaves it, or
 // when the data set asks for it before posting.
 //
@@ -52,6 +53,9 @@ class TDBEdit : public forms::TControl, private DBEditTextBox::Owner {
   class DataLink;
 
   bool TextBoxKeyPressed(QKeyEvent* event) override;
+  bool TextBoxCommitRefused(const QString& text) override;
+  // Some printable character of `text` is one the field does not accept; beeps when so.
+  bool refusesWithBeep(const QString& text) const;
   void TextBoxFocusEntering(Qt::FocusReason reason) override;
   void TextBoxFocusLeft(Qt::FocusReason reason) override;
 

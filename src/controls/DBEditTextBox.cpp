@@ -1,6 +1,7 @@
 #include "DBEditTextBox.h"
 
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 
 namespace controls {
@@ -10,6 +11,17 @@ DBEditTextBox::DBEditTextBox(Owner& owner, QWidget* parent) : QLineEdit(parent),
 void DBEditTextBox::keyPressEvent(QKeyEvent* event) {
   if (owner_ && owner_->TextBoxKeyPressed(event)) return;
   QLineEdit::keyPressEvent(event);
+}
+
+void DBEditTextBox::inputMethodEvent(QInputMethodEvent* event) {
+  if (owner_ && !event->commitString().isEmpty() &&
+      owner_->TextBoxCommitRefused(event->commitString())) {
+    // The composition the input method shows still goes on; only the committed text is dropped.
+    QInputMethodEvent withoutCommit(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&withoutCommit);
+    return;
+  }
+  QLineEdit::inputMethodEvent(event);
 }
 
 void DBEditTextBox::focusInEvent(QFocusEvent* event) {

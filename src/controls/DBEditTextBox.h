@@ -4,8 +4,9 @@
 
 namespace controls {
 
-// The text box inside a data edit box. It edits as any line edit does, but first offers each key
-// and each change of focus to its owner, which knows the field behind the text.
+// The text box inside a data edit box. It edits as any line edit does, but first offers each key,
+// each text an input method commits and each change of focus to its owner, which knows the field
+// behind the text.
 class DBEditTextBox : public QLineEdit {
  public:
   class Owner {
@@ -13,6 +14,8 @@ class DBEditTextBox : public QLineEdit {
     virtual ~Owner() = default;
     // True when the owner handled the key and the box must not see it.
     virtual bool TextBoxKeyPressed(QKeyEvent* event) = 0;
+    // True when the owner refuses text that an input method commits; the box drops it.
+    virtual bool TextBoxCommitRefused(const QString& text) = 0;
     // Before the box reacts to the focus: its text can still be replaced.
     virtual void TextBoxFocusEntering(Qt::FocusReason reason) = 0;
     // After the box has let the focus go.
@@ -25,6 +28,7 @@ class DBEditTextBox : public QLineEdit {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  void inputMethodEvent(QInputMethodEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
 

@@ -35,8 +35,8 @@ const core::PropertyTable& TBCDField::Properties() {
 }
 
 bool TBCDField::IsValidChar(QChar character) const {
-  return character.isDigit() || character == QLatin1Char('+') || character == QLatin1Char('-') ||
-         QLocale().decimalPoint() == QString(character);
+  return IsNumberDigit(character) || character == QLatin1Char('+') ||
+         character == QLatin1Char('-') || QLocale().decimalPoint() == QString(character);
 }
 
 int TBCDField::defaultDisplayWidth() const {
@@ -44,13 +44,18 @@ int TBCDField::defaultDisplayWidth() const {
 }
 
 QString TBCDField::displayTextOf(const QVariant& value) const {
+  if (value.typeId() == QMetaType::Double) return GeneralFloatText(value.toDouble(), 15);
   return TenThousandthsText(value.toLongLong());
 }
 
 QVariant TBCDField::valueFromText(const QString& text) const {
-  const std::optional<double> number = ParseFloatText(text);
-  if (!number) throw EDatabaseError(InvalidFloatMessage(text, DisplayName()));
-  return checkedValue(*number);
+  const DecimalText decimal = ParseDecimalText(text);
+  if (!decimal.isNumber) throw EDatabaseError(InvalidFloatMessage(text, DisplayName()));
+  if (!decimal.tenThousandths) {
+    throw EDatabaseError(
+        OutOfRangeMessage(decimal.nearest, DisplayName(), smallestValue, largestValue));
+  }
+  return *decimal.tenThousandths;
 }
 
 QVariant TBCDField::valueFromPublic(const QVariant& value) const {
@@ -62,12 +67,16 @@ QVariant TBCDField::valueFromPublic(const QVariant& value) const {
 }
 
 QVariant TBCDField::publicValueOf(const QVariant& value) const {
+  if (value.typeId() == QMetaType::Double) return value;
   return static_cast<double>(value.toLongLong()) / 10000.0;
 }
 
 QVariant TBCDField::valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const {
-  const std::optional<qint64> tenThousandths = TenThousandthsOfCell(cell, columnType);
-  return tenThousandths ? QVariant(*tenThousandths) : QVariant();
+  if (const std::optional<qint64> tenThousandths = TenThousandthsOfCell(cell, columnType))
+    return *tenThousandths;
+  // A number beyond the decimal's range is shown as it is stored, not as empty.
+  const std::optional<double> number = NumberOfCell(cell, columnType);
+  return number ? QVariant(*number) : QVariant();
 }
 
 QVariant TBCDField::columnValueOf(const QVariant& value, db::ColumnType columnType) const {

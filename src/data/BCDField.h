@@ -5,7 +5,9 @@
 namespace data {
 
 // An exact decimal with four places after the point, stored as a signed 64-bit count of
-// ten-thousandths; any number assigned or fetched is rounded to the nearest ten-thousandth.
+// ten-thousandths; any number assigned or fetched is rounded to the nearest ten-thousandth. Text
+// is read digit by digit, never through a double. A fetched number beyond the 64-bit range is
+// held as the double it is, so that it shows as stored.
 class TBCDField : public TField {
  public:
   explicit TBCDField(core::TComponent* owner);

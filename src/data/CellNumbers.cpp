@@ -28,6 +28,8 @@ std::optional<double> NumberOfCell(const db::CellValue& cell, db::ColumnType col
 std::optional<qint64> TenThousandthsOfCell(const db::CellValue& cell, db::ColumnType columnType) {
   if (cell.kind == db::CellValue::Kind::Integer && columnType == db::ColumnType::BCD)
     return cell.integer;
+  if (cell.kind == db::CellValue::Kind::Text)
+    return ParseStoredDecimalText(cell.text).tenThousandths;
   const std::optional<double> number = NumberOfCell(cell, columnType);
   if (!number) return std::nullopt;
   return ToTenThousandths(*number);

@@ -1,9 +1,11 @@
 #include "DataMessages.h"
 
+#include "NumberText.h"
+
 namespace data {
 
 QString FormatG(double value) {
-  return QString::asprintf("%g", value);
+  return GeneralFloatText(value, 15);
 }
 
 QString InvalidIntegerMessage(const QString& text, const QString& fieldName) {

@@ -4,8 +4,8 @@
 
 namespace data {
 
-// The texts of the data layer's messages, word for word; numbers in them are formatted as C's
-// printf "%g".
+// The texts of the data layer's messages, word for word. Numbers in them take the general format
+// with up to 15 significant digits, so that a 32-bit limit or a ten-digit value reads exactly.
 QString FormatG(double value);
 QString InvalidIntegerMessage(const QString& text, const QString& fieldName);
 QString OutOfRangeMessage(double value, const QString& fieldName, double minimum, double maximum);

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <optional>
 
 #include "DataMessages.h"
 #include "DataSource.h"
 #include "DatabaseError.h"
 #include "Field.h"
 #include "FieldBinding.h"
+#include "RowKey.h"
 
 namespace data {
 
@@ -214,6 +216,8 @@ void TDataSet::Delete() {
 void TDataSet::Refresh() {
   checkActive();
   CheckBrowseMode();
+  const std::optional<RowKey> currentKey =
+      currentRow_ >= 0 ? std::optional<RowKey>(RowKey(*cursor_, currentRow_)) : std::nullopt;
   cursor_->refresh();
   const int rows = rowCount();
   if (rows == 0) {
@@ -222,7 +226,10 @@ void TDataSet::Refresh() {
     eof_ = true;
   } else {
     if (currentRow_ < 0) bof_ = true;
-    currentRow_ = std::clamp(currentRow_, 0, rows - 1);
+    // The same record when it is still there, wherever others' changes moved it; otherwise the
+    // one now at its place.
+    const int found = currentKey ? currentKey->findIn(*cursor_) : -1;
+    currentRow_ = found >= 0 ? found : std::clamp(currentRow_, 0, rows - 1);
     bof_ = bof_ && currentRow_ == 0;
     eof_ = eof_ && currentRow_ == rows - 1;
   }

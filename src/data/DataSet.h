@@ -50,6 +50,8 @@ class TDataSet : public core::TComponent {
   void Post();
   void Cancel();
   void Delete();  // in insert state only discards the new record
+  // Re-reads every row; the current record stays current when it is still there (found by its
+  // key), otherwise the record now at its position does.
   void Refresh();
   // Ends a pending change: posts it when a field changed, cancels it otherwise.
   void CheckBrowseMode();

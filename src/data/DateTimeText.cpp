@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <cmath>
 
+#include "ShortDateFormat.h"
+
 namespace data {
 
 namespace {
@@ -77,6 +79,19 @@ QString withDayPeriodAsAmPm(const QString& format) {
   return result;
 }
 
+// The text as a date in `dateFormat`, with or without a time of day.
+std::optional<QDateTime> parseDateTime(const QString& text, const QString& dateFormat,
+                                       const QLocale& locale) {
+  for (const QString& timeFormat :
+       {LongTimeFormat(locale), withoutTimeZone(locale.timeFormat(QLocale::ShortFormat))}) {
+    const QDateTime dateTime = locale.toDateTime(text, dateFormat + QLatin1Char(' ') + timeFormat);
+    if (dateTime.isValid()) return dateTime;
+  }
+  const QDate date = locale.toDate(text, dateFormat);
+  if (date.isValid()) return QDateTime(date, QTime(0, 0));
+  return std::nullopt;
+}
+
 }  // namespace
 
 QDateTime DateTimeFromDays(double days) {
@@ -102,7 +117,7 @@ double DaysFromDateTime(const QDateTime& dateTime) {
 
 QString DateTimeText(double days, const QLocale& locale) {
   const QDateTime dateTime = DateTimeFromDays(days);
-  QString text = locale.toString(dateTime.date(), locale.dateFormat(QLocale::ShortFormat));
+  QString text = locale.toString(dateTime.date(), FourDigitYearDateFormat(locale));
   if (dateTime.time().msecsSinceStartOfDay() != 0)
     text += QLatin1Char(' ') + locale.toString(dateTime.time(), LongTimeFormat(locale));
   return text;
@@ -110,16 +125,16 @@ QString DateTimeText(double days, const QLocale& locale) {
 
 std::optional<double> ParseDateTimeText(const QString& text, const QLocale& locale) {
   const QString trimmed = text.trimmed();
-  const QString dateFormat = locale.dateFormat(QLocale::ShortFormat);
-  for (const QString& timeFormat :
-       {LongTimeFormat(locale), withoutTimeZone(locale.timeFormat(QLocale::ShortFormat))}) {
-    const QDateTime dateTime =
-        locale.toDateTime(trimmed, dateFormat + QLatin1Char(' ') + timeFormat);
-    if (dateTime.isValid()) return DaysFromDateTime(dateTime);
-  }
-  const QDate date = locale.toDate(trimmed, dateFormat);
-  if (date.isValid()) return DaysFromDateTime(QDateTime(date, QTime(0, 0)));
-  return std::nullopt;
+  const QString fourDigitYears = FourDigitYearDateFormat(locale);
+  if (const std::optional<QDateTime> dateTime = parseDateTime(trimmed, fourDigitYears, locale))
+    return DaysFromDateTime(*dateTime);
+  // A year typed in two digits, as the locale's own short format writes it.
+  const QString ownFormat = locale.dateFormat(QLocale::ShortFormat);
+  if (ownFormat == fourDigitYears) return std::nullopt;
+  std::optional<QDateTime> dateTime = parseDateTime(trimmed, ownFormat, locale);
+  if (!dateTime) return std::nullopt;
+  dateTime->setDate(WithYearNear(dateTime->date(), QDate::currentDate().year()));
+  return DaysFromDateTime(*dateTime);
 }
 
 QString LongTimeFormat(const QLocale& locale) {

@@ -13,9 +13,11 @@ namespace data {
 QDateTime DateTimeFromDays(double days);
 double DaysFromDateTime(const QDateTime& dateTime);
 
-// The locale's short date; when the time of day is not midnight, a blank and the long time.
+// The locale's short date with a four-digit year; when the time of day is not midnight, a blank and
+// the long time.
 QString DateTimeText(double days, const QLocale& locale = QLocale());
-// Accepts the forms DateTimeText writes (and a date alone).
+// Accepts the forms DateTimeText writes (and a date alone), and a year typed in the two digits
+// of the locale's own short format, placed within 50 years of today.
 std::optional<double> ParseDateTimeText(const QString& text, const QLocale& locale = QLocale());
 
 // The locale's long time format without its time zone (stored date-times have none), rewritten

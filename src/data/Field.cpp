@@ -1,6 +1,5 @@
 #include "Field.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,10 +13,15 @@ namespace data {
 
 namespace {
 
-// A number brought within int's range, so that a text of many digits cannot overflow.
-int toInt(double value) {
-  return static_cast<int>(std::clamp(value, static_cast<double>(std::numeric_limits<int>::min()),
-                                     static_cast<double>(std::numeric_limits<int>::max())));
+// A number read as an int, rounded to the nearest; beyond int's range it fails with the range
+// message rather than standing for another number.
+int toInt(double value, const QString& fieldName) {
+  constexpr double minimum = std::numeric_limits<int>::min();
+  constexpr double maximum = std::numeric_limits<int>::max();
+  const double rounded = std::round(value);
+  if (!(rounded >= minimum && rounded <= maximum))
+    throw EDatabaseError(OutOfRangeMessage(value, fieldName, minimum, maximum));
+  return static_cast<int>(rounded);
 }
 
 }  // namespace
@@ -127,10 +131,11 @@ int TField::AsInteger() const {
   if (value.typeId() == QMetaType::QString) {
     const std::optional<double> number = ParseIntegerText(value.toString());
     if (!number) throw EDatabaseError(InvalidIntegerMessage(value.toString(), DisplayName()));
-    return toInt(*number);
+    return toInt(*number, DisplayName());
   }
-  if (value.typeId() == QMetaType::QDateTime) return toInt(DaysFromDateTime(value.toDateTime()));
-  return toInt(std::round(value.toDouble()));
+  if (value.typeId() == QMetaType::QDateTime)
+    return toInt(std::trunc(DaysFromDateTime(value.toDateTime())), DisplayName());
+  return toInt(value.toDouble(), DisplayName());
 }
 
 void TField::SetAsInteger(int value) {

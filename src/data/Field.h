@@ -73,7 +73,8 @@ class TField : public core::TComponent {
   // the field's message. Only in edit or insert state.
   void SetText(const QString& text);
 
-  // 0 for null and when there is no current record.
+  // 0 for null and when there is no current record; a value beyond int's range (or the field's
+  // own limits) fails with the range message.
   int AsInteger() const;
   void SetAsInteger(int value);
   double AsFloat() const;
@@ -94,6 +95,8 @@ class TField : public core::TComponent {
 
   // For the typed subclasses.
   void setDataType(TFieldType type) { dataType_ = type; }
+  // The type of the bound column; Unknown while unbound.
+  db::ColumnType boundColumnType() const { return columnType_; }
   virtual int defaultDisplayWidth() const { return 10; }
   // The display text of a stored value (never null).
   virtual QString displayTextOf(const QVariant& value) const;

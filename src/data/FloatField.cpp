@@ -2,6 +2,8 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "CellNumbers.h"
 #include "DataMessages.h"
@@ -27,7 +29,7 @@ const core::PropertyTable& TFloatField::Properties() {
 }
 
 bool TFloatField::IsValidChar(QChar character) const {
-  return character.isDigit() || QStringLiteral("+-Ee").contains(character) ||
+  return IsNumberDigit(character) || QStringLiteral("+-Ee").contains(character) ||
          QLocale().decimalPoint() == QString(character);
 }
 
@@ -39,7 +41,7 @@ QString TFloatField::displayTextOf(const QVariant& value) const {
 QVariant TFloatField::valueFromText(const QString& text) const {
   const std::optional<double> number = ParseFloatText(text);
   if (!number) throw EDatabaseError(InvalidFloatMessage(text, DisplayName()));
-  return *number;
+  return checkedValue(*number);
 }
 
 QVariant TFloatField::valueFromPublic(const QVariant& value) const {
@@ -47,7 +49,15 @@ QVariant TFloatField::valueFromPublic(const QVariant& value) const {
   bool ok = false;
   const double number = value.toDouble(&ok);
   if (!ok) throw EDatabaseError(InvalidFloatMessage(value.toString(), DisplayName()));
-  return number;
+  return checkedValue(number);
+}
+
+QVariant TFloatField::checkedValue(double value) const {
+  // A single-precision column would hold a value beyond its range as infinity.
+  constexpr double largestSingle = std::numeric_limits<float>::max();
+  if (boundColumnType() == db::ColumnType::Single && !(std::fabs(value) <= largestSingle))
+    throw EDatabaseError(OutOfRangeMessage(value, DisplayName(), -largestSingle, largestSingle));
+  return value;
 }
 
 QVariant TFloatField::valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const {

@@ -26,6 +26,9 @@ class TFloatField : public TField {
   QVariant columnValueOf(const QVariant& value, db::ColumnType columnType) const override;
 
  private:
+  // Refuses a value that the bound column cannot hold with the range message.
+  QVariant checkedValue(double value) const;
+
   int precision_ = 15;  // significant digits shown; more than 15 shows 15
 };
 

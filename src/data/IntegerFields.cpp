@@ -1,6 +1,5 @@
 #include "IntegerFields.h"
 
-#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -28,10 +27,11 @@ TIntegerField::TIntegerField(core::TComponent* owner, TFieldType type, qint64 mi
 }
 
 bool TIntegerField::IsValidChar(QChar character) const {
-  return character.isDigit() || character == QLatin1Char('+') || character == QLatin1Char('-');
+  return IsNumberDigit(character) || character == QLatin1Char('+') || character == QLatin1Char('-');
 }
 
 QString TIntegerField::displayTextOf(const QVariant& value) const {
+  if (value.typeId() == QMetaType::Double) return GeneralFloatText(value.toDouble(), 15);
   return QString::number(value.toLongLong());
 }
 
@@ -50,15 +50,19 @@ QVariant TIntegerField::valueFromPublic(const QVariant& value) const {
 }
 
 QVariant TIntegerField::publicValueOf(const QVariant& value) const {
-  return static_cast<int>(value.toLongLong());
+  if (value.typeId() != QMetaType::Double)
+    return static_cast<int>(checkedValue(value.toLongLong()));
+  const double number = value.toDouble();
+  if (!withinLimits(std::round(number))) refuse(number);
+  return static_cast<int>(std::round(number));
 }
 
 QVariant TIntegerField::valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const {
   if (cell.kind == db::CellValue::Kind::Integer && columnType != db::ColumnType::BCD)
-    return clampedToLimits(cell.integer);
+    return cell.integer;
   const std::optional<double> number = NumberOfCell(cell, columnType);
   if (!number) return {};
-  return clampedToLimits(static_cast<qint64>(std::llround(*number)));
+  return storedNumber(*number);
 }
 
 QVariant TIntegerField::columnValueOf(const QVariant& value, db::ColumnType columnType) const {
@@ -66,15 +70,30 @@ QVariant TIntegerField::columnValueOf(const QVariant& value, db::ColumnType colu
 }
 
 QVariant TIntegerField::checkedValue(double value) const {
-  if (value < static_cast<double>(minimum_) || value > static_cast<double>(maximum_)) {
-    throw EDatabaseError(OutOfRangeMessage(value, DisplayName(), static_cast<double>(minimum_),
-                                           static_cast<double>(maximum_)));
-  }
+  if (!withinLimits(value)) refuse(value);
   return static_cast<qint64>(value);
 }
 
-qint64 TIntegerField::clampedToLimits(qint64 value) const {
-  return std::clamp(value, minimum_, maximum_);
+qint64 TIntegerField::checkedValue(qint64 value) const {
+  if (value < minimum_ || value > maximum_) refuse(static_cast<double>(value));
+  return value;
+}
+
+bool TIntegerField::withinLimits(double value) const {
+  // Written so that NaN is not within them.
+  return value >= static_cast<double>(minimum_) && value <= static_cast<double>(maximum_);
+}
+
+void TIntegerField::refuse(double value) const {
+  throw EDatabaseError(OutOfRangeMessage(value, DisplayName(), static_cast<double>(minimum_),
+                                         static_cast<double>(maximum_)));
+}
+
+QVariant TIntegerField::storedNumber(double number) {
+  // Beyond 2^63, or with a fraction, the number stays the double the file holds.
+  if (std::trunc(number) == number && std::fabs(number) < 9223372036854775808.0)
+    return static_cast<qint64>(number);
+  return number;
 }
 
 TSmallintField::TSmallintField(core::TComponent* owner)

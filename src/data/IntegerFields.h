@@ -6,6 +6,10 @@ namespace data {
 
 // A 32-bit signed integer field, and the base of the other integer kinds, which differ only in
 // their type and limits.
+//
+// A stored number beyond the limits (a wider column, or a value another program wrote) is held
+// and shown as it is, never clamped or wrapped: reading it as the field's type (Value, AsInteger)
+// fails with the range message instead of yielding another number.
 class TIntegerField : public TField {
  public:
   explicit TIntegerField(core::TComponent* owner);
@@ -27,9 +31,13 @@ class TIntegerField : public TField {
   QVariant columnValueOf(const QVariant& value, db::ColumnType columnType) const override;
 
  private:
-  QVariant checkedValue(double value) const;  // refuses a value beyond the limits
-  // A wider column's value brought to the field's width.
-  qint64 clampedToLimits(qint64 value) const;
+  // Refuse a value beyond the limits with the range message.
+  QVariant checkedValue(double value) const;
+  qint64 checkedValue(qint64 value) const;
+  bool withinLimits(double value) const;
+  [[noreturn]] void refuse(double value) const;  // with the range message
+  // A fetched number as the field holds it: qint64 when whole, otherwise the double.
+  static QVariant storedNumber(double number);
 
   qint64 minimum_;
   qint64 maximum_;

@@ -8,6 +8,9 @@ namespace data {
 
 // Number texts as the fields show and accept them, in the user's locale (QLocale()).
 
+// The digits number text is read with: ASCII 0 to 9 only, not other scripts' or fullwidth digits.
+bool IsNumberDigit(QChar character);
+
 // Optional sign and decimal digits only, blanks around allowed; the value as a double so that any
 // length of digits can be checked against a field's range.
 std::optional<double> ParseIntegerText(const QString& text);
@@ -22,5 +25,17 @@ QString TenThousandthsText(qint64 tenThousandths);
 
 // The nearest count of ten-thousandths; nullopt when it does not fit 64 bits.
 std::optional<qint64> ToTenThousandths(double value);
+
+// A decimal text read exactly, without passing through binary floating point, so that every
+// digit up to the fourth place after the point survives.
+struct DecimalText {
+  bool isNumber = false;                 // the text is a number at all
+  double nearest = 0;                    // the nearest double, for messages
+  std::optional<qint64> tenThousandths;  // rounded half away from zero; empty beyond 64 bits
+};
+// Number text in the user's locale, as ParseFloatText accepts it.
+DecimalText ParseDecimalText(const QString& text);
+// Number text as a database stores it: '.' for the point, 'e' or 'E' for the exponent.
+DecimalText ParseStoredDecimalText(QStringView text);
 
 }  // namespace data

@@ -4,6 +4,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QLocale>
@@ -235,6 +236,68 @@ INSTANTIATE_TEST_SUITE_P(
         CharacterCase{"FloatRefusesALetter", &kDiscount, [] { return QStringLiteral("x"); },
                       false}),
     [](const testing::TestParamInfo<CharacterCase>& info) { return info.param.name; });
+
+// Characters outside ASCII reach a box by a key whose text holds them, or committed by an input
+// method (a Chinese one gives fullwidth digits); either way the field decides.
+struct NonAsciiCharacterCase {
+  const char* name;
+  const QString* fieldName;
+  QString typed;
+  bool accepted;
+};
+
+void PrintTo(const NonAsciiCharacterCase& testCase, std::ostream* out) {
+  *out << testCase.name;
+}
+
+class NonAsciiCharacter : public DataEditBoxes,
+                          public testing::WithParamInterface<NonAsciiCharacterCase> {
+ protected:
+  QLineEdit* boxAtItsEnd() {
+    const QString& fieldName = *GetParam().fieldName;
+    clickButton(TNavigateBtn::nbEdit);
+    clickInto(fieldName);
+    QTest::keyClick(textBox(fieldName), Qt::Key_End);
+    return textBox(fieldName);
+  }
+  QString expected(const QString& before) const {
+    return GetParam().accepted ? before + GetParam().typed : before;
+  }
+};
+
+TEST_P(NonAsciiCharacter, TypedIsKeptOnlyWhenTheFieldAcceptsIt) {
+  QLineEdit* box = boxAtItsEnd();
+  const QString before = box->text();
+
+  QTest::sendKeyEvent(QTest::Click, box, Qt::Key_unknown, GetParam().typed, Qt::NoModifier);
+
+  EXPECT_EQ(box->text(), expected(before));
+}
+
+TEST_P(NonAsciiCharacter, CommittedByAnInputMethodIsKeptOnlyWhenTheFieldAcceptsIt) {
+  QLineEdit* box = boxAtItsEnd();
+  const QString before = box->text();
+
+  QInputMethodEvent commit;
+  commit.setCommitString(GetParam().typed);
+  QApplication::sendEvent(box, &commit);
+
+  EXPECT_EQ(box->text(), expected(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Characters, NonAsciiCharacter,
+    testing::Values(NonAsciiCharacterCase{"IntegerRefusesAFullwidthDigit", &kQuantity,
+                                          QStringLiteral("１"), false},
+                    NonAsciiCharacterCase{"IntegerRefusesAnArabicIndicDigit", &kProduct,
+                                          QStringLiteral("٣"), false},
+                    NonAsciiCharacterCase{"DecimalRefusesFullwidthDigits", &kUnitPrice,
+                                          QStringLiteral("１２"), false},
+                    NonAsciiCharacterCase{"FloatRefusesAFullwidthDigit", &kDiscount,
+                                          QStringLiteral("５"), false},
+                    NonAsciiCharacterCase{"IntegerAcceptsAnAsciiDigit", &kQuantity,
+                                          QStringLiteral("4"), true}),
+    [](const testing::TestParamInfo<NonAsciiCharacterCase>& info) { return info.param.name; });
 
 TEST_F(DataEditBoxes, EscapePutsTheValueBackSelectedAndStaysInTheBox) {
   EscapeCounter escapes;

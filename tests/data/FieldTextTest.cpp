@@ -1,19 +1,7 @@
-#include <QLocale>
-
 #include "OrderDataTest.h"
 #include "TestHelpers.h"
 
 namespace {
-
-// Sets the user's locale for one test and puts the usual one back afterwards.
-class LocaleScope {
- public:
-  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
-  ~LocaleScope() { QLocale::setDefault(previous_); }
-
- private:
-  QLocale previous_;
-};
 
 struct NumberTextCase {
   const char* name;
@@ -67,14 +55,11 @@ class DateTextTest : public OrderDataTest, public testing::WithParamInterface<Da
 
 TEST_P(DateTextTest, ShowsTheTimeOnlyWhenItIsNotMidnight) {
   const DateTextCase& dates = GetParam();
-  const QLocale userLocale(dates.language, dates.territory);
-  LocaleScope locale(userLocale);
+  LocaleScope locale(QLocale(dates.language, dates.territory));
   database.exec(QStringLiteral(
       "INSERT INTO 訂貨主檔 (訂單號碼, 訂單日期) VALUES (1, '1996-07-04');"
       "INSERT INTO 訂貨主檔 (訂單號碼, 訂單日期) VALUES (2, '1996-07-04 10:30:00')"));
   data::TADOTable& table = openOrders();
-  // The date part is the locale's own short date.
-  EXPECT_EQ(dates.dateAlone, userLocale.toString(QDate(1996, 7, 4), QLocale::ShortFormat));
   EXPECT_EQ(components().orderDate->DisplayText(), dates.dateAlone);
   table.Next();
   EXPECT_EQ(components().orderDate->DisplayText(), dates.dateAndTime);
@@ -82,9 +67,12 @@ TEST_P(DateTextTest, ShowsTheTimeOnlyWhenItIsNotMidnight) {
             QDateTime(QDate(1996, 7, 4), QTime(10, 30)));
 }
 
+// The locale's short date, its year always in four digits.
 const DateTextCase dateTextCases[] = {
-    {"english", QLocale::English, QLocale::UnitedStates, "7/4/96", "7/4/96 10:30:00 AM"},
-    {"german", QLocale::German, QLocale::Germany, "04.07.96", "04.07.96 10:30:00"},
+    {"english", QLocale::English, QLocale::UnitedStates, "7/4/1996", "7/4/1996 10:30:00 AM"},
+    {"german", QLocale::German, QLocale::Germany, "04.07.1996", "04.07.1996 10:30:00"},
+    {"korean", QLocale::Korean, QLocale::SouthKorea, "1996. 7. 4.",
+     "1996. 7. 4. 오전 10시 30분 0초"},
     {"traditional_chinese", QLocale::Chinese, QLocale::Taiwan, "1996/7/4",
      "1996/7/4 上午 10:30:00"},
 };
@@ -166,8 +154,26 @@ const RefusedTextCase refusedTextCases[] = {
     {"fraction_for_an_integer", "產品編號", QStringLiteral("1.5"),
      QStringLiteral("'1.5' is not a valid integer value for field '產品編號'")},
     {"integer_beyond_32_bits", "訂單號碼", QStringLiteral("99999999999"),
-     QStringLiteral("1e+11 is not a valid value for field '訂單號碼'. The allowed range is "
-                    "-2.14748e+09 to 2.14748e+09")},
+     QStringLiteral("99999999999 is not a valid value for field '訂單號碼'. The allowed range is "
+                    "-2147483648 to 2147483647")},
+    {"ten_digits_beyond_32_bits", "產品編號", QStringLiteral("3000000000"),
+     QStringLiteral("3000000000 is not a valid value for field '產品編號'. The allowed range is "
+                    "-2147483648 to 2147483647")},
+    {"integer_beyond_15_digits", "產品編號", QStringLiteral("-12345678901234567890"),
+     QStringLiteral("-1.23456789012346e+19 is not a valid value for field '產品編號'. The allowed "
+                    "range is -2147483648 to 2147483647")},
+    {"decimal_just_beyond_64_bits", "單價", QStringLiteral("922337203685477.5808"),
+     QStringLiteral("922337203685478 is not a valid value for field '單價'. The allowed range is "
+                    "-922337203685478 to 922337203685478")},
+    {"decimal_just_below_64_bits", "單價", QStringLiteral("-922337203685477.5809"),
+     QStringLiteral("-922337203685478 is not a valid value for field '單價'. The allowed range is "
+                    "-922337203685478 to 922337203685478")},
+    {"float_beyond_single_range", "折扣", QStringLiteral("3.5e38"),
+     QStringLiteral("3.5e+38 is not a valid value for field '折扣'. The allowed range is "
+                    "-3.40282346638529e+38 to 3.40282346638529e+38")},
+    {"float_below_single_range", "折扣", QStringLiteral("-1e39"),
+     QStringLiteral("-1e+39 is not a valid value for field '折扣'. The allowed range is "
+                    "-3.40282346638529e+38 to 3.40282346638529e+38")},
     {"integer_beyond_16_bits", "數量", QStringLiteral("40000"),
      QStringLiteral(
          "40000 is not a valid value for field '數量'. The allowed range is -32768 to 32767")},
@@ -224,6 +230,10 @@ const TypedCharacterCase typedCharacterCases[] = {
     {"float_exponent", "折扣", QLatin1Char('e'), true},
     {"float_separator", "折扣", QLatin1Char(','), true},
     {"float_letter", "折扣", QLatin1Char('x'), false},
+    {"integer_fullwidth_digit", "數量", QChar(0xFF11), false},
+    {"integer_arabic_indic_digit", "產品編號", QChar(0x0663), false},
+    {"decimal_fullwidth_digit", "單價", QChar(0xFF15), false},
+    {"float_fullwidth_digit", "折扣", QChar(0xFF10), false},
 };
 
 INSTANTIATE_TEST_SUITE_P(Characters, TypedCharacterTest, testing::ValuesIn(typedCharacterCases),

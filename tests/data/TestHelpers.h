@@ -2,8 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
 #include <QString>
 #include <string>
+
+// Sets the user's locale for one test and puts the usual one back afterwards.
+class LocaleScope {
+ public:
+  explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+  ~LocaleScope() { QLocale::setDefault(previous_); }
+
+ private:
+  QLocale previous_;
+};
 
 // Names each row of a table of cases after the row's `name`.
 struct CaseName {

@@ -147,5 +147,29 @@ TEST_F(DrillDownWithoutOrdersTest, EmptyOrdersTableDrillsIntoOrderZero) {
   EXPECT_EQ(texts, QStringList({"", "", "", "", ""}));
 }
 
+// A file whose third order has a number beyond 32 bits, and lines under the numbers that a
+// clamped or wrapped reading of it would give.
+class ProgramWindowsWithAWideOrderNumberTest : public ProgramWindowsTest {
+ protected:
+  void prepareFolder() override {
+    folder.makeDatabase();
+    folder.execute(QStringLiteral(
+        "UPDATE \"訂貨主檔\" SET \"訂單號碼\" = 3000000000 WHERE \"訂單號碼\" = 3;"
+        "INSERT INTO \"訂貨明細\" VALUES (2147483647, 1, 1, 1, 0), (-1294967296, 2, 1, 1, 0)"));
+  }
+};
+
+TEST_F(ProgramWindowsWithAWideOrderNumberTest, DrillDownShowsTheRangeMessageInsteadOfOtherLines) {
+  data::TField* orderNumber = Form1->ADOTable1->FieldByName(QStringLiteral("訂單號碼"));
+  EXPECT_EQ(orderNumber->DisplayTextAt(2), QStringLiteral("3000000000"));
+
+  EXPECT_FALSE(drillIntoRow(2));
+
+  EXPECT_FALSE(Form2->ADOQuery1->Active());
+  EXPECT_EQ(boxTextsShown(),
+            QStringList({QStringLiteral("3000000000 is not a valid value for field '訂單號碼'. The "
+                                        "allowed range is -2147483648 to 2147483647.")}));
+}
+
 }  // namespace
 }  // namespace app_test

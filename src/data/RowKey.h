@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "db/CellValue.h"
+#include "db/Cursor.h"
+
+namespace data {
+
+// The values of a row's key columns, copied out of the cursor so that they outlive a re-read of
+// the rows; empty when the result has no key column.
+class RowKey {
+ public:
+  RowKey(const db::Cursor& cursor, int row);
+
+  bool empty() const { return cells_.empty(); }
+  // The row of `cursor` with the same key values, compared as stored; -1 when none has them.
+  int findIn(const db::Cursor& cursor) const;
+
+ private:
+  struct KeyCell {
+    int column;
+    db::CellValue::Kind kind;
+    qint64 integer;
+    double real;
+    QString text;
+  };
+
+  bool matches(const db::Cursor& cursor, int row) const;
+
+  std::vector<KeyCell> cells_;
+};
+
+}  // namespace data
