@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "ConnectionString.h"
 #include "DatabaseError.h"
+#include "postgres/PostgresConnection.h"
 #include "sqlite/DatabaseFile.h"
 #include "sqlite/SqliteConnection.h"
 
@@ -13,10 +14,17 @@ bool ServedBySqlite(const QString& provider) {
   return provider.compare(QLatin1String("Microsoft.Jet.OLEDB.4.0"), Qt::CaseInsensitive) == 0;
 }
 
+bool ServedByPostgres(const QString& provider) {
+  return provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0;
+}
+
 }  // namespace
 
 std::unique_ptr<Connection> OpenConnection(const QString& connectionString) {
   const ConnectionString settings(connectionString);
+  if (ServedByPostgres(settings.value(QStringLiteral("Provider")))) {
+    return OpenPostgresConnection(settings);
+  }
   if (!ServedBySqlite(settings.value(QStringLiteral("Provider")))) {
     ThrowDatabaseError(
         QStringLiteral("Provider cannot be found. It may not be properly installed."));

@@ -8,7 +8,7 @@ using data::TDataSetState;
 const QString rowChangedMessage = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read");
 
-TEST_F(OrderDataTest, EditOnAnEmptyTableStartsAnInsertThatPostStores) {
+TEST_P(EngineOrderDataTest, EditOnAnEmptyTableStartsAnInsertThatPostStores) {
   data::TADOTable& table = openOrders();
   table.Edit();
   EXPECT_EQ(table.State(), TDataSetState::dsInsert);
@@ -22,7 +22,7 @@ TEST_F(OrderDataTest, EditOnAnEmptyTableStartsAnInsertThatPostStores) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 1);
 }
 
-TEST_F(OrderDataTest, InsertThenPostStoresARowNumberedByTheDatabase) {
+TEST_P(EngineOrderDataTest, InsertThenPostStoresARowNumberedByTheDatabase) {
   addOrders(2);
   data::TADOTable& table = openOrders();
   table.Next();
@@ -44,7 +44,7 @@ TEST_F(OrderDataTest, InsertThenPostStoresARowNumberedByTheDatabase) {
   EXPECT_EQ(stored, database.number(QStringLiteral("SELECT MAX(訂單號碼) FROM 訂貨主檔")));
 }
 
-TEST_F(OrderDataTest, InsertThenAMoveLeavesNothing) {
+TEST_P(EngineOrderDataTest, InsertThenAMoveLeavesNothing) {
   addOrders(2);
   data::TADOTable& table = openOrders();
   table.Insert();
@@ -54,7 +54,7 @@ TEST_F(OrderDataTest, InsertThenAMoveLeavesNothing) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 2);
 }
 
-TEST_F(OrderDataTest, AMoveAfterAChangePostsIt) {
+TEST_P(EngineOrderDataTest, AMoveAfterAChangePostsIt) {
   addOrders(2);
   data::TADOTable& table = openOrders();
   table.Edit();
@@ -66,7 +66,7 @@ TEST_F(OrderDataTest, AMoveAfterAChangePostsIt) {
             QStringLiteral("NEW"));
 }
 
-TEST_F(OrderDataTest, PostTakesTextTheBoundControlsStillHold) {
+TEST_P(EngineOrderDataTest, PostTakesTextTheBoundControlsStillHold) {
   addOrders(1);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -80,7 +80,7 @@ TEST_F(OrderDataTest, PostTakesTextTheBoundControlsStillHold) {
             QStringLiteral("王小明"));
 }
 
-TEST_F(OrderDataTest, EditPostedWithoutAChangeSendsNothing) {
+TEST_P(EngineOrderDataTest, EditPostedWithoutAChangeSendsNothing) {
   addOrders(1);
   data::TADOTable& table = openOrders();
   table.Edit();
@@ -173,7 +173,7 @@ const ConflictCase conflictCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(OtherUser, ConflictTest, testing::ValuesIn(conflictCases), CaseName());
 
-TEST_F(OrderDataTest, RefreshSeesAnotherUsersInsertAndDelete) {
+TEST_P(EngineOrderDataTest, RefreshSeesAnotherUsersInsertAndDelete) {
   addOrders(3);
   data::TADOTable& table = openOrders();
   database.exec(
@@ -188,7 +188,7 @@ TEST_F(OrderDataTest, RefreshSeesAnotherUsersInsertAndDelete) {
   EXPECT_EQ(numbers, (QList<int>{1, 3, 7}));
 }
 
-TEST_F(OrderDataTest, RefreshDiscardsAPendingInsert) {
+TEST_P(EngineOrderDataTest, RefreshDiscardsAPendingInsert) {
   addOrders(1);
   data::TADOTable& table = openOrders();
   table.Insert();
@@ -197,7 +197,7 @@ TEST_F(OrderDataTest, RefreshDiscardsAPendingInsert) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 1);
 }
 
-TEST_F(OrderDataTest, DeleteMakesTheNextRecordCurrentAndAfterTheLastThePrevious) {
+TEST_P(EngineOrderDataTest, DeleteMakesTheNextRecordCurrentAndAfterTheLastThePrevious) {
   addOrders(3);
   data::TADOTable& table = openOrders();
   table.Delete();
@@ -226,7 +226,7 @@ TEST_F(OrderDataTest, DeleteRefusedByTheDatabaseKeepsTheRecordAndBrowses) {
   EXPECT_EQ(components().orderNumber->AsInteger(), 1);
 }
 
-TEST_F(OrderDataTest, DeleteWhileInsertingOnlyDiscardsTheNewRecord) {
+TEST_P(EngineOrderDataTest, DeleteWhileInsertingOnlyDiscardsTheNewRecord) {
   addOrders(2);
   data::TADOTable& table = openOrders();
   table.Insert();
@@ -236,7 +236,7 @@ TEST_F(OrderDataTest, DeleteWhileInsertingOnlyDiscardsTheNewRecord) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 2);
 }
 
-TEST_F(OrderDataTest, ValuesCanBeAssignedOnlyWhileEditing) {
+TEST_P(EngineOrderDataTest, ValuesCanBeAssignedOnlyWhileEditing) {
   addOrders(1);
   openOrders();
   EXPECT_EQ(MessageOf<data::EDatabaseError>(
@@ -244,7 +244,7 @@ TEST_F(OrderDataTest, ValuesCanBeAssignedOnlyWhileEditing) {
             QStringLiteral("ADOTable1: Dataset not in edit or insert mode"));
 }
 
-TEST_F(OrderDataTest, ChangesAreToldToBoundControls) {
+TEST_P(EngineOrderDataTest, ChangesAreToldToBoundControls) {
   addOrders(1);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -262,7 +262,7 @@ TEST_F(OrderDataTest, ChangesAreToldToBoundControls) {
   EXPECT_EQ(components().customerCode->Text(), QStringLiteral("C1"));
 }
 
-TEST_F(OrderDataTest, AutoEditOffKeepsControlsFromStartingAnEdit) {
+TEST_P(EngineOrderDataTest, AutoEditOffKeepsControlsFromStartingAnEdit) {
   addOrders(1);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -272,5 +272,8 @@ TEST_F(OrderDataTest, AutoEditOffKeepsControlsFromStartingAnEdit) {
   components().tableSource->SetAutoEdit(true);
   EXPECT_TRUE(link.Edit());
 }
+
+// Every TEST_P of EngineOrderDataTest, in this file and the others, runs on both engines.
+ORDER_DATA_TEST_ON_EVERY_ENGINE(EngineOrderDataTest);
 
 }  // namespace

@@ -7,7 +7,7 @@ namespace {
 
 using data::TDataSetState;
 
-TEST_F(OrderDataTest, EmptyTableOpensWithBothFlagsAndNoCurrentRecord) {
+TEST_P(EngineOrderDataTest, EmptyTableOpensWithBothFlagsAndNoCurrentRecord) {
   data::TADOTable& table = openOrders();
   EXPECT_EQ(table.State(), TDataSetState::dsBrowse);
   EXPECT_TRUE(table.Bof());
@@ -25,7 +25,7 @@ TEST_F(OrderDataTest, EmptyTableOpensWithBothFlagsAndNoCurrentRecord) {
   EXPECT_TRUE(table.Eof());
 }
 
-TEST_F(OrderDataTest, NextOnTheOnlyRecordSetsEofAndKeepsTheRecord) {
+TEST_P(EngineOrderDataTest, NextOnTheOnlyRecordSetsEofAndKeepsTheRecord) {
   addOrders(1);
   data::TADOTable& table = openOrders();
   EXPECT_TRUE(table.Bof());
@@ -90,7 +90,7 @@ const MoveCase moveCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Moves, MoveTest, testing::ValuesIn(moveCases), CaseName());
 
-TEST_F(OrderDataTest, MoveByReportsTheDistanceMoved) {
+TEST_P(EngineOrderDataTest, MoveByReportsTheDistanceMoved) {
   addOrders(3);
   data::TADOTable& table = openOrders();
   EXPECT_EQ(table.MoveBy(10), 2);
@@ -98,7 +98,7 @@ TEST_F(OrderDataTest, MoveByReportsTheDistanceMoved) {
   EXPECT_EQ(table.MoveBy(-1), -1);
 }
 
-TEST_F(OrderDataTest, BoundControlsAreToldOfOpeningMovesAndClosing) {
+TEST_P(EngineOrderDataTest, BoundControlsAreToldOfOpeningMovesAndClosing) {
   addOrders(3);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -124,7 +124,7 @@ TEST_F(OrderDataTest, BoundControlsAreToldOfOpeningMovesAndClosing) {
   EXPECT_FALSE(link.Active());
 }
 
-TEST_F(OrderDataTest, DisabledDataSourceHidesTheDataSet) {
+TEST_P(EngineOrderDataTest, DisabledDataSourceHidesTheDataSet) {
   addOrders(2);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -135,7 +135,7 @@ TEST_F(OrderDataTest, DisabledDataSourceHidesTheDataSet) {
   EXPECT_EQ(link.scrolls, 0);
 }
 
-TEST_F(OrderDataTest, MovesOnAClosedDataSetFailWithItsName) {
+TEST_P(EngineOrderDataTest, MovesOnAClosedDataSetFailWithItsName) {
   EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { components().table->Next(); }),
             QStringLiteral("ADOTable1: Cannot perform this operation on a closed dataset"));
 }

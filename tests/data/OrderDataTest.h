@@ -10,11 +10,11 @@
 #include "data/DataSource.h"
 #include "data/DatabaseError.h"
 
-// A database file with the two order tables, and the components of both windows on it, made
-// after the test has put in the rows it needs.
-class OrderDataTest : public testing::Test {
+// A database with the two order tables, and the components of both windows on it, made after
+// the test has put in the rows it needs.
+class OrderDataFixture : public testing::Test {
  protected:
-  OrderDataTest() { CreateOrderTables(database); }
+  explicit OrderDataFixture(Engine engine) : database(engine) { CreateOrderTables(database); }
 
   OrderComponents& components() {
     if (!components_) components_ = std::make_unique<OrderComponents>(database.connectionString());
@@ -25,11 +25,16 @@ class OrderDataTest : public testing::Test {
     components().table->Open();
     return *components().table;
   }
-  // Orders numbered 1..count with customer codes "C1", "C2", ...
+  // Orders numbered 1..count with customer codes "C1", "C2", ... (the server goes on numbering
+  // after them).
   void addOrders(int count) {
     for (int number = 1; number <= count; ++number) {
       database.exec(QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 客戶編號) VALUES (%1, 'C%1')")
                         .arg(number));
+    }
+    if (database.engine() == Engine::Postgres && count > 0) {
+      database.exec(QStringLiteral("ALTER TABLE 訂貨主檔 ALTER COLUMN 訂單號碼 RESTART WITH %1")
+                        .arg(count + 1));
     }
   }
   void addLine(int order, int product, const QString& price, int quantity,
@@ -47,6 +52,24 @@ class OrderDataTest : public testing::Test {
  private:
   std::unique_ptr<OrderComponents> components_;
 };
+
+// On an SQLite file.
+class OrderDataTest : public OrderDataFixture {
+ protected:
+  OrderDataTest() : OrderDataFixture(Engine::Sqlite) {}
+};
+
+// On the engine the test is given; see ORDER_DATA_TEST_ON_EVERY_ENGINE.
+class EngineOrderDataTest : public OrderDataFixture, public testing::WithParamInterface<Engine> {
+ protected:
+  EngineOrderDataTest() : OrderDataFixture(GetParam()) {}
+};
+
+// Runs the TEST_Ps of a suite on every engine.
+#define ORDER_DATA_TEST_ON_EVERY_ENGINE(suite)                           \
+  INSTANTIATE_TEST_SUITE_P(                                              \
+      Engines, suite, testing::Values(Engine::Sqlite, Engine::Postgres), \
+      [](const testing::TestParamInfo<Engine>& info) { return EngineName(info.param); })
 
 // A bound control's view of the notices, counted by kind.
 class RecordingLink : public data::TDataLink {

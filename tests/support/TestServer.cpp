@@ -61,6 +61,7 @@ TestServer::TestServer() : server_(ReadServerConninfo()) {
   schema_ = QStringLiteral("test_%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
                                           QLatin1Char('0'));
   raw_ = Connect(server_);
+  Run(raw_, QStringLiteral("SET client_min_messages = warning"));  // no notices of the cleanup
   Run(raw_, QStringLiteral("CREATE SCHEMA ") + schema_);
   Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
 }

@@ -1,0 +1,88 @@
+#include "PostgresConnection.h"
+
+#include "ParameterMarkers.h"
+#include "ServerCursor.h"
+#include "ServerError.h"
+#include "ServerStatement.h"
+#include "db/DatabaseError.h"
+
+namespace db {
+namespace {
+
+const QString kPasswordRefused = QStringLiteral(
+    "A password cannot be given in the connection string, which is stored in the program. Put it "
+    "in the password file (~/.pgpass, or the file PGPASSFILE names), in a service file, or let the "
+    "server authenticate the user (peer or GSS)");
+
+bool HasPasswordKey(const ConnectionString& settings) {
+  return settings.contains(QStringLiteral("Password")) || settings.contains(QStringLiteral("Pwd"));
+}
+
+// Reads the data source as libpq does, to refuse a password in it and to report a malformed one
+// with libpq's own words.
+void CheckDataSource(const QByteArray& dataSource) {
+  char* error = nullptr;
+  PQconninfoOption* options = PQconninfoParse(dataSource.constData(), &error);
+  if (!options) {
+    const QString message =
+        error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
+    PQfreemem(error);
+    ThrowDatabaseError(message);
+  }
+  bool password = false;
+  for (const PQconninfoOption* option = options; option->keyword; ++option) {
+    if (qstrcmp(option->keyword, "password") == 0 && option->val && option->val[0] != '\0') {
+      password = true;
+    }
+  }
+  PQconninfoFree(options);
+  if (password) ThrowDatabaseError(kPasswordRefused);
+}
+
+ServerLogin LoginOf(const ConnectionString& settings) {
+  ServerLogin login;
+  const auto add = [&login](const char* keyword, const QByteArray& value) {
+    login.keywords.emplace_back(keyword);
+    login.values.push_back(value);
+  };
+  // Before the data source, so that a setting of its own wins.
+  add("connect_timeout", "10");
+  add("fallback_application_name", "orders");
+  add("dbname", settings.value(QStringLiteral("Data Source")).toUtf8());
+  const QString user = settings.value(QStringLiteral("User ID"));
+  if (!user.isEmpty()) add("user", user.toUtf8());
+  add("client_encoding", "UTF8");
+  return login;
+}
+
+}  // namespace
+
+PostgresConnection::PostgresConnection(SharedSession session) : session_(std::move(session)) {}
+
+std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
+  return std::make_unique<ServerCursor>(
+      session_, QStringLiteral("SELECT * FROM ") + QuotedServerName(tableName),
+      std::vector<ServerValue>());
+}
+
+std::unique_ptr<Cursor> PostgresConnection::openCommand(
+    const QString& text, const std::vector<CommandParameter>& parameters) {
+  NumberedCommand command = NumberParameterMarkers(text);
+  return std::make_unique<ServerCursor>(session_, std::move(command.text),
+                                        ServerParameters(parameters, command.markerCount));
+}
+
+void PostgresConnection::prepare(const QString& text) {
+  PGconn* server = session_->connection();
+  const ResultHandle prepared(
+      PQprepare(server, "", NumberParameterMarkers(text).text.toUtf8().constData(), 0, nullptr));
+  if (!Succeeded(prepared.get())) ThrowServerError(server, prepared.get());
+}
+
+std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& settings) {
+  if (HasPasswordKey(settings)) ThrowDatabaseError(kPasswordRefused);
+  CheckDataSource(settings.value(QStringLiteral("Data Source")).toUtf8());
+  return std::make_unique<PostgresConnection>(std::make_shared<ServerSession>(LoginOf(settings)));
+}
+
+}  // namespace db

@@ -1,0 +1,50 @@
+#include "ServerError.h"
+
+#include "db/DatabaseError.h"
+
+namespace db {
+namespace {
+
+constexpr const char* kLockNotAvailable = "55P03";
+
+QString FirstLine(const QString& text) {
+  QString line = text.section(u'\n', 0, 0).trimmed();
+  for (const QLatin1String tag : {QLatin1String("FATAL:  "), QLatin1String("ERROR:  ")}) {
+    line.replace(tag, QString());
+  }
+  return line;
+}
+
+}  // namespace
+
+QString ConnectionMessage(PGconn* connection) {
+  return FirstLine(QString::fromUtf8(PQerrorMessage(connection)));
+}
+
+QString ServerMessage(PGconn* connection, const PGresult* result) {
+  if (result) {
+    if (const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY)) {
+      return QString::fromUtf8(primary);
+    }
+    const QString message = FirstLine(QString::fromUtf8(PQresultErrorMessage(result)));
+    if (!message.isEmpty()) return message;
+  }
+  return ConnectionMessage(connection);
+}
+
+void ThrowServerError(PGconn* connection, const PGresult* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  if (state && qstrcmp(state, kLockNotAvailable) == 0) {
+    ThrowDatabaseError(
+        QStringLiteral("The row is locked by another user who is changing it; try again when "
+                       "they have finished"));
+  }
+  ThrowDatabaseError(ServerMessage(connection, result));
+}
+
+bool Succeeded(const PGresult* result) {
+  const ExecStatusType status = PQresultStatus(result);
+  return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
+}
+
+}  // namespace db

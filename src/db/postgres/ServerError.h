@@ -1,0 +1,23 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QString>
+
+namespace db {
+
+// The server's primary message for a failed result, or the connection's message when the result
+// has none (the connection was lost): its first line, without libpq's "FATAL:" or "ERROR:" tags.
+QString ServerMessage(PGconn* connection, const PGresult* result);
+
+// The first line of a libpq connection message, without its severity tags.
+QString ConnectionMessage(PGconn* connection);
+
+// Throws core::EOleException for a failed result. A row held by another session's open
+// transaction (the wait ran past the lock timeout) is reported as such.
+[[noreturn]] void ThrowServerError(PGconn* connection, const PGresult* result);
+
+// Whether the result holds rows or a completed command.
+bool Succeeded(const PGresult* result);
+
+}  // namespace db

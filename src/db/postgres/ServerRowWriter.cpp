@@ -1,0 +1,185 @@
+#include "ServerRowWriter.h"
+
+#include <QStringList>
+#include <algorithm>
+
+#include "ServerTypes.h"
+#include "db/DatabaseError.h"
+
+namespace db {
+namespace {
+
+[[noreturn]] void ThrowRowNotFound() {
+  ThrowDatabaseError(
+      QStringLiteral("Row cannot be located for updating. Some values may have been changed "
+                     "since it was last read."));
+}
+
+// The changed columns, each once (the last value given wins), in column order.
+std::vector<ColumnValue> DistinctColumns(const std::vector<ColumnValue>& values) {
+  std::vector<ColumnValue> distinct;
+  for (auto value = values.rbegin(); value != values.rend(); ++value) {
+    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const ColumnValue& kept) {
+      return kept.first == value->first;
+    });
+    if (!seen) distinct.push_back(*value);
+  }
+  std::sort(
+      distinct.begin(), distinct.end(),
+      [](const ColumnValue& left, const ColumnValue& right) { return left.first < right.first; });
+  return distinct;
+}
+
+bool IsTimestamp(Oid serverType) {
+  return serverType == server_type::kTimestamp || serverType == server_type::kTimestampTz;
+}
+
+}  // namespace
+
+ServerRowWriter::ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns)
+    : target_(std::move(target)), columns_(std::move(columns)) {}
+
+QString ServerRowWriter::returningClause() const {
+  QStringList names;
+  for (const QString& name : target_.columnNames) names.append(QuotedServerName(name));
+  return QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+}
+
+void ServerRowWriter::appendGuard(ServerStatement& statement, int column,
+                                  const CellValue& original) const {
+  const ServerColumn& described = columns_[column];
+  const QString name = QuotedServerName(target_.columnNames[column]);
+  if (original.isNull()) {
+    statement << name << QStringLiteral(" IS NULL");
+  } else if (std::find(target_.keyColumns.begin(), target_.keyColumns.end(), column) !=
+             target_.keyColumns.end()) {
+    // A key is never null; a plain comparison lets the server find the row by its index.
+    statement << name << QStringLiteral(" = ");
+    statement.parameter(EncodeCellValue(original, described));
+  } else if (described.type == ColumnType::DateTime && original.kind == CellValue::Kind::Real &&
+             IsTimestamp(described.serverType)) {
+    // Days held as a double come within a microsecond or two of the server's value, not always
+    // onto it.
+    statement << name << QStringLiteral(" BETWEEN ");
+    statement.parameter(EncodeCellValue(original, described));
+    statement << QStringLiteral(" - interval '2 microseconds' AND ");
+    statement.parameter(EncodeCellValue(original, described));
+    statement << QStringLiteral(" + interval '2 microseconds'");
+  } else if (described.type == ColumnType::BCD && !described.exactDecimal &&
+             original.kind == CellValue::Kind::Integer) {
+    // Digits past the fourth were rounded away on reading; compare what was read.
+    statement << QStringLiteral("round(") << name << QStringLiteral(", 4) = ");
+    statement.parameter(EncodeCellValue(original, described));
+  } else if (described.readAsText) {
+    statement << name << QStringLiteral("::text = ");
+    statement.parameter(EncodeCellValue(original, described));
+  } else {
+    statement << name << QStringLiteral(" IS NOT DISTINCT FROM ");
+    statement.parameter(EncodeCellValue(original, described));
+  }
+}
+
+void ServerRowWriter::appendWhere(ServerStatement& statement, const RowStore& store, int position,
+                                  const std::vector<int>& guardedColumns) const {
+  std::vector<int> columns = target_.keyColumns;
+  for (int column : guardedColumns) {
+    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
+      columns.push_back(column);
+    }
+  }
+  statement << QStringLiteral(" WHERE ");
+  for (std::size_t index = 0; index < columns.size(); ++index) {
+    if (index > 0) statement << QStringLiteral(" AND ");
+    appendGuard(statement, columns[index], store.value(position, columns[index]));
+  }
+}
+
+void ServerRowWriter::assignReturnedRow(const PGresult* result, RowStore& store,
+                                        int position) const {
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (PQgetisnull(result, 0, column)) {
+      store.assign(position, column, StoredCell::Null());
+    } else {
+      store.assign(position, column,
+                   DecodeServerText(QByteArrayView(PQgetvalue(result, 0, column),
+                                                   PQgetlength(result, 0, column)),
+                                    columns_[column]));
+    }
+  }
+}
+
+void ServerRowWriter::appendReturnedRow(const PGresult* result, RowStore& store) const {
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    if (PQgetisnull(result, 0, column)) {
+      store.appendCell(column, StoredCell::Null());
+    } else {
+      store.appendCell(column, DecodeServerText(QByteArrayView(PQgetvalue(result, 0, column),
+                                                               PQgetlength(result, 0, column)),
+                                                columns_[column]));
+    }
+  }
+}
+
+void ServerRowWriter::update(ServerSession& session, RowStore& store, int position,
+                             const std::vector<ColumnValue>& changed) {
+  const std::vector<ColumnValue> values = DistinctColumns(changed);
+  if (values.empty()) return;
+  ServerStatement statement;
+  statement << QStringLiteral("UPDATE ") << target_.quotedTable << QStringLiteral(" SET ");
+  std::vector<int> changedColumns;
+  for (const ColumnValue& value : values) {
+    if (!changedColumns.empty()) statement << QStringLiteral(", ");
+    statement << QuotedServerName(target_.columnNames[value.first]) << QStringLiteral(" = ");
+    statement.parameter(EncodeVariantValue(value.second, columns_[value.first]));
+    changedColumns.push_back(value.first);
+  }
+  appendWhere(statement, store, position, changedColumns);
+  statement << returningClause();
+  const ResultHandle result = statement.run(session);
+  if (PQntuples(result.get()) != 1) ThrowRowNotFound();
+  assignReturnedRow(result.get(), store, position);
+}
+
+void ServerRowWriter::insert(ServerSession& session, RowStore& store, int position,
+                             const std::vector<ColumnValue>& values) {
+  const std::vector<ColumnValue> distinct = DistinctColumns(values);
+  ServerStatement statement;
+  statement << QStringLiteral("INSERT INTO ") << target_.quotedTable;
+  if (distinct.empty()) {
+    statement << QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QStringList names;
+    for (const ColumnValue& value : distinct) {
+      names.append(QuotedServerName(target_.columnNames[value.first]));
+    }
+    statement << QStringLiteral(" (") << names.join(QStringLiteral(", "))
+              << QStringLiteral(") VALUES (");
+    for (std::size_t index = 0; index < distinct.size(); ++index) {
+      if (index > 0) statement << QStringLiteral(", ");
+      statement.parameter(
+          EncodeVariantValue(distinct[index].second, columns_[distinct[index].first]));
+    }
+    statement << QStringLiteral(")");
+  }
+  statement << returningClause();
+  const ResultHandle result = statement.run(session);
+  if (PQntuples(result.get()) != 1) ThrowDatabaseError(QStringLiteral("The row was not stored"));
+  appendReturnedRow(result.get(), store);
+  store.placeAppendedRow(position);
+}
+
+void ServerRowWriter::remove(ServerSession& session, RowStore& store, int position) {
+  std::vector<int> everyColumn(target_.columnNames.size());
+  for (std::size_t column = 0; column < everyColumn.size(); ++column) {
+    everyColumn[column] = static_cast<int>(column);
+  }
+  ServerStatement statement;
+  statement << QStringLiteral("DELETE FROM ") << target_.quotedTable;
+  // Guarded by every value read, so that a row someone else has just changed is not deleted.
+  appendWhere(statement, store, position, everyColumn);
+  const ResultHandle result = statement.run(session);
+  if (QByteArray(PQcmdTuples(result.get())) != "1") ThrowRowNotFound();
+  store.removeRow(position);
+}
+
+}  // namespace db

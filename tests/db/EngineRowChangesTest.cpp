@@ -1,0 +1,273 @@
+// Row changes, refresh and parameter markers, on every engine through one fixture: each case runs
+// once on an SQLite file and once on the throwaway PostgreSQL server.
+#include <QDateTime>
+#include <functional>
+
+#include "EngineDatabase.h"
+#include "GoogleTestSupport.h"
+#include "TestDatabase.h"
+#include "db/CellValue.h"
+
+namespace {
+
+const char* const kRowNotFound =
+    "Row cannot be located for updating. Some values may have been changed since it was last read";
+
+// Column positions of the orders table and of the lines table.
+enum OrderColumn { kNumber, kCustomer, kOrderDate, kFreight, kReceiver };
+enum LineColumn { kLineOrder, kProduct, kPrice, kQuantity, kDiscount };
+
+// The two order tables on one engine, the orders table opened through this layer.
+class EngineFixture {
+ protected:
+  void open(Engine engine) {
+    database_ = MakeEngineDatabase(engine);
+    database_->createOrderTables();
+    connection_ = database_->connect();
+    orders_ = connection_->openTable(QStringLiteral("訂貨主檔"));
+  }
+
+  std::unique_ptr<db::Cursor> openLinesOf(int orderNumber) {
+    return connection_->openCommand(
+        QStringLiteral("Select * From 訂貨明細 Where 訂單號碼=?\r\n"),
+        {{QStringLiteral("OrderNumber"), db::CommandParameter::Type::Integer, orderNumber}});
+  }
+  QString stored(const QString& sql) { return database_->queryText(sql); }
+
+  std::unique_ptr<EngineDatabase> database_;
+  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Cursor> orders_;
+};
+
+class EngineTest : public EngineFixture, public testing::TestWithParam<Engine> {
+ protected:
+  void SetUp() override { open(GetParam()); }
+};
+
+struct EngineNamer {
+  std::string operator()(const testing::TestParamInfo<Engine>& info) const {
+    return EngineName(info.param);
+  }
+};
+
+#define ON_EVERY_ENGINE(suite)                                                                \
+  INSTANTIATE_TEST_SUITE_P(Engines, suite, testing::Values(Engine::Sqlite, Engine::Postgres), \
+                           EngineNamer())
+
+using EngineRowChanges = EngineTest;
+ON_EVERY_ENGINE(EngineRowChanges);
+
+TEST_P(EngineRowChanges, InsertReadsBackTheDatabaseNumberedKey) {
+  orders_->insertRow(1, {{kCustomer, QStringLiteral("ALFKI")},
+                         {kOrderDate, 35250.75},
+                         {kFreight, qint64{503400}},
+                         {kReceiver, QStringLiteral("張 O'Brien \"小\"")}});
+  ASSERT_EQ(orders_->rowCount(), 4);
+  EXPECT_EQ(orders_->value(1, kNumber).integer, 10251);
+  EXPECT_EQ(orders_->value(2, kNumber).integer, 10249) << "the rows after it move down one";
+  EXPECT_EQ(orders_->value(1, kFreight).integer, 503400);
+  EXPECT_EQ(orders_->value(1, kOrderDate).real, 35250.75);
+  EXPECT_EQ(stored(QStringLiteral("SELECT 收貨人 FROM 訂貨主檔 WHERE 訂單號碼 = 10251")),
+            QStringLiteral("張 O'Brien \"小\""));
+  EXPECT_EQ(stored(QStringLiteral("SELECT CASE WHEN 運費 = 50.34 THEN 'same' ELSE 'other' END "
+                                  "FROM 訂貨主檔 WHERE 訂單號碼 = 10251")),
+            QStringLiteral("same"));
+}
+
+TEST_P(EngineRowChanges, UpdateWritesTheChangedColumnsAndKeepsWhatOthersChangedElsewhere) {
+  database_->execute(
+      QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '另一人' WHERE 訂單號碼 = 10249"));
+  orders_->updateRow(1, {{kFreight, qint64{123456}}, {kCustomer, QStringLiteral("BLAUS")}});
+  EXPECT_EQ(orders_->value(1, kFreight).integer, 123456);
+  EXPECT_EQ(orders_->value(1, kReceiver).text.toString(), QStringLiteral("另一人"))
+      << "the row comes back as the database holds it";
+  EXPECT_EQ(
+      stored(QStringLiteral("SELECT 客戶編號 || 收貨人 FROM 訂貨主檔 WHERE 訂單號碼 = 10249")),
+      QStringLiteral("BLAUS另一人"));
+}
+
+TEST_P(EngineRowChanges, DeleteRemovesTheRow) {
+  orders_->deleteRow(0);
+  EXPECT_EQ(orders_->rowCount(), 2);
+  EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM 訂貨主檔 WHERE 訂單號碼 = 10248")),
+            QStringLiteral("0"));
+}
+
+TEST_P(EngineRowChanges, RefreshSeesWhatOtherUsersStored) {
+  database_->execute(
+      QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 客戶編號) VALUES (20000, 'NEWCO');"
+                     "UPDATE 訂貨主檔 SET 客戶編號 = 'CHNGD' WHERE 訂單號碼 = 10248;"
+                     "DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10250"));
+  orders_->refresh();
+  ASSERT_EQ(orders_->rowCount(), 3);
+  QStringList customers;
+  for (int row = 0; row < orders_->rowCount(); ++row) {
+    customers.append(orders_->value(row, kCustomer).text.toString());
+  }
+  customers.sort();
+  EXPECT_EQ(customers, QStringList({"CHNGD", "NEWCO", "TOMSP"}));
+}
+
+TEST_P(EngineRowChanges, LineEditedThroughTheDrillDownQueryIsStored) {
+  std::unique_ptr<db::Cursor> lines = openLinesOf(10248);
+  ASSERT_EQ(lines->rowCount(), 2);
+  EXPECT_TRUE(lines->canModify());
+  const int row = lines->value(0, kProduct).integer == 42 ? 0 : 1;
+  lines->updateRow(row, {{kQuantity, 25}, {kPrice, qint64{99900}}});
+  EXPECT_EQ(
+      stored(QStringLiteral("SELECT 數量 FROM 訂貨明細 WHERE 訂單號碼 = 10248 AND 產品編號 = 42")),
+      QStringLiteral("25"));
+  EXPECT_EQ(lines->value(row, kPrice).integer, 99900);
+}
+
+TEST_P(EngineRowChanges, SinglePrecisionDiscountReadsAsTheSingleValueAndIsFoundAgain) {
+  std::unique_ptr<db::Cursor> lines = openLinesOf(10249);
+  ASSERT_EQ(lines->rowCount(), 1);
+  EXPECT_EQ(lines->value(0, kDiscount).real, 0.150000005960464477539);
+  lines->updateRow(0, {{kDiscount, 0.25}});
+  EXPECT_EQ(lines->value(0, kDiscount).real, 0.25);
+  lines->deleteRow(0);
+  EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM 訂貨明細 WHERE 訂單號碼 = 10249")),
+            QStringLiteral("0"));
+}
+
+TEST_P(EngineRowChanges, RowThatNobodyTouchedIsFoundForEveryKindOfValue) {
+  database_->execute(
+      QStringLiteral("INSERT INTO 訂貨主檔 VALUES (10300, NULL, '1850-03-01 13:45:10', 0.0001, ''),"
+                     " (10301, 'X', '2026-12-15 23:59:59', 12345678.9876, NULL)"));
+  orders_->refresh();
+  ASSERT_EQ(orders_->rowCount(), 5);
+  for (int row = 3; row < 5; ++row) {
+    orders_->updateRow(row, {{kCustomer, QStringLiteral("OK")}});
+    orders_->updateRow(row, {{kOrderDate, orders_->value(row, kOrderDate).real},
+                             {kFreight, orders_->value(row, kFreight).integer},
+                             {kReceiver, QStringLiteral("r")}});
+  }
+  for (int row = 4; row >= 0; --row) orders_->deleteRow(row);
+  EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM 訂貨主檔")), QStringLiteral("0"));
+}
+
+// A change by another user between reading and writing, and the change this program then tries.
+struct ConflictCase {
+  std::string name;
+  QString otherUsersChange;
+  std::function<void(db::Cursor&)> change;
+};
+
+class EngineConflicts : public EngineFixture,
+                        public testing::TestWithParam<std::tuple<Engine, ConflictCase>> {
+ protected:
+  void SetUp() override { open(std::get<0>(GetParam())); }
+  QString order10249() {
+    return stored(QStringLiteral(
+        "SELECT count(*) || ' ' || coalesce(max(客戶編號), '') || ' ' || coalesce(max(收貨人), "
+        "'') FROM 訂貨主檔 WHERE 訂單號碼 = 10249"));
+  }
+};
+
+TEST_P(EngineConflicts, FailWithTheOptimisticMessageAndOverwriteNothing) {
+  const ConflictCase& conflict = std::get<1>(GetParam());
+  database_->execute(conflict.otherUsersChange);
+  const QString afterOtherUser = order10249();
+  EXPECT_EQ(DatabaseMessageOf([&] { conflict.change(*orders_); }), kRowNotFound);
+  EXPECT_EQ(orders_->rowCount(), 3) << "the rows this program holds stay as they were";
+  EXPECT_EQ(order10249(), afterOtherUser) << "nothing overwritten";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Engines, EngineConflicts,
+    testing::Combine(
+        testing::Values(Engine::Sqlite, Engine::Postgres),
+        testing::Values(
+            ConflictCase{
+                "update_after_same_column_changed",
+                QStringLiteral("UPDATE 訂貨主檔 SET 客戶編號 = 'OTHER' WHERE 訂單號碼 = 10249"),
+                [](db::Cursor& orders) {
+                  orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
+                }},
+            ConflictCase{"update_after_row_deleted",
+                         QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
+                         [](db::Cursor& orders) {
+                           orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
+                         }},
+            ConflictCase{"update_after_date_changed_by_a_second",
+                         QStringLiteral("UPDATE 訂貨主檔 SET 訂單日期 = '1996-07-05 09:30:01' "
+                                        "WHERE 訂單號碼 = 10249"),
+                         [](db::Cursor& orders) {
+                           orders.updateRow(1, {{kOrderDate, 35000.0}});
+                         }},
+            ConflictCase{"update_after_value_became_null",
+                         QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = NULL WHERE 訂單號碼 = 10249"),
+                         [](db::Cursor& orders) {
+                           orders.updateRow(1, {{kReceiver, QStringLiteral("MINE")}});
+                         }},
+            ConflictCase{
+                "delete_after_any_column_changed",
+                QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10249"),
+                [](db::Cursor& orders) { orders.deleteRow(1); }},
+            ConflictCase{"delete_after_row_deleted",
+                         QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
+                         [](db::Cursor& orders) { orders.deleteRow(1); }})),
+    [](const testing::TestParamInfo<std::tuple<Engine, ConflictCase>>& info) {
+      return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
+    });
+
+TEST_P(EngineRowChanges, NullThatSomeoneElseFilledInIsAConflict) {
+  database_->execute(QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = NULL WHERE 訂單號碼 = 10250"));
+  orders_->refresh();
+  database_->execute(QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = 'x' WHERE 訂單號碼 = 10250"));
+  EXPECT_EQ(DatabaseMessageOf([&] {
+              orders_->updateRow(2, {{kReceiver, QStringLiteral("mine")}});
+            }),
+            kRowNotFound);
+  EXPECT_EQ(stored(QStringLiteral("SELECT 收貨人 FROM 訂貨主檔 WHERE 訂單號碼 = 10250")),
+            QStringLiteral("x"));
+}
+
+// Commands with "?" markers in places where they must stay text.
+using EngineParameterMarkers = EngineTest;
+ON_EVERY_ENGINE(EngineParameterMarkers);
+
+TEST_P(EngineParameterMarkers, MarkersInsideQuotesAndCommentsAreText) {
+  std::unique_ptr<db::Cursor> cursor = connection_->openCommand(
+      QStringLiteral("SELECT '?' AS \"a?\", ? AS b -- trailing ?\n FROM 訂貨主檔 /* ? */ "
+                     "WHERE 訂單號碼 = ?"),
+      {{QStringLiteral("B"), db::CommandParameter::Type::Text, QStringLiteral("bee")},
+       {QStringLiteral("N"), db::CommandParameter::Type::Integer, 10250}});
+  ASSERT_EQ(cursor->rowCount(), 1);
+  EXPECT_EQ(cursor->columns().at(0).name, QStringLiteral("a?"));
+  EXPECT_EQ(cursor->value(0, 0).text.toString(), QStringLiteral("?"));
+  EXPECT_EQ(cursor->value(0, 1).text.toString(), QStringLiteral("bee"));
+}
+
+TEST_P(EngineParameterMarkers, TheDrillDownSelectFindsOneOrdersLines) {
+  EXPECT_EQ(openLinesOf(10248)->rowCount(), 2);
+  EXPECT_EQ(openLinesOf(10249)->rowCount(), 1);
+  EXPECT_EQ(openLinesOf(0)->rowCount(), 0);
+}
+
+// Failures every engine reports with its own text.
+using EngineFailures = EngineTest;
+ON_EVERY_ENGINE(EngineFailures);
+
+TEST_P(EngineFailures, MissingTableFailsTheOpenWithoutTrailingPunctuation) {
+  const QString message =
+      DatabaseMessageOf([&] { connection_->openTable(QStringLiteral("沒有這個表")); });
+  EXPECT_TRUE(message.contains(QStringLiteral("沒有這個表"))) << message.toStdString();
+  EXPECT_FALSE(message.endsWith(u'.'));
+}
+
+TEST_P(EngineFailures, ResultsThatCannotBeWrittenBackSaySo) {
+  for (const QString& text :
+       {QStringLiteral("SELECT 訂單號碼, 運費 * 2 AS 兩倍 FROM 訂貨主檔"),
+        QStringLiteral("SELECT 客戶編號 FROM 訂貨主檔"),
+        QStringLiteral("SELECT o.訂單號碼, l.產品編號 FROM 訂貨主檔 o JOIN 訂貨明細 l "
+                       "ON l.訂單號碼 = o.訂單號碼")}) {
+    SCOPED_TRACE(text.toStdString());
+    EXPECT_FALSE(connection_->openCommand(text, {})->canModify());
+  }
+  EXPECT_TRUE(connection_->openCommand(QStringLiteral("SELECT 訂單號碼, 收貨人 FROM 訂貨主檔"), {})
+                  ->canModify());
+}
+
+}  // namespace

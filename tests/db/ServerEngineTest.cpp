@@ -1,0 +1,339 @@
+// What only the PostgreSQL engine does: choosing it by the connection string, keeping passwords
+// out of it, describing the server's types, and the server's own failures.
+#include <libpq-fe.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cmath>
+
+#include "GoogleTestSupport.h"
+#include "TestDatabase.h"
+#include "TestServer.h"
+
+namespace {
+
+using test_support::TestServer;
+
+const char* const kPasswordRefused =
+    "A password cannot be given in the connection string, which is stored in the program. Put it "
+    "in the password file (~/.pgpass, or the file PGPASSFILE names), in a service file, or let "
+    "the server authenticate the user (peer or GSS)";
+
+QString ConnectMessage(const QString& connectionString) {
+  return DatabaseMessageOf([&] { db::OpenConnection(connectionString); });
+}
+
+// A connection string that must not connect, with a part of the message it fails with.
+struct RefusedConnectionCase {
+  std::string name;
+  QString dataSourceAndMore;  // after "Provider=PostgreSQL;"; "%1" stands for the test's conninfo
+  QString messagePart;
+  friend void PrintTo(const RefusedConnectionCase& refused, std::ostream* out) {
+    *out << refused.name;
+  }
+};
+
+class RefusedConnection : public testing::TestWithParam<RefusedConnectionCase> {};
+
+TEST_P(RefusedConnection, FailsWithAClearMessageThatShowsNoPassword) {
+  TestServer server;
+  QString settings = GetParam().dataSourceAndMore;
+  const QString message = ConnectMessage(QStringLiteral("Provider=PostgreSQL;") +
+                                         settings.replace(QStringLiteral("%1"), server.conninfo()));
+  EXPECT_TRUE(message.contains(GetParam().messagePart)) << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("s3cret"))) << message.toStdString();
+  EXPECT_FALSE(message.endsWith(u'.')) << message.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Connections, RefusedConnection,
+    testing::Values(
+        RefusedConnectionCase{"PasswordKey", QStringLiteral("Data Source=\"%1\";Password=s3cret"),
+                              QString::fromUtf8(kPasswordRefused)},
+        RefusedConnectionCase{"PwdKey", QStringLiteral("Data Source=\"%1\";Pwd=s3cret"),
+                              QString::fromUtf8(kPasswordRefused)},
+        RefusedConnectionCase{"PasswordInsideTheDataSource",
+                              QStringLiteral("Data Source=\"%1 password=s3cret\""),
+                              QString::fromUtf8(kPasswordRefused)},
+        RefusedConnectionCase{"PasswordInsideAUri",
+                              QStringLiteral("Data Source=postgresql://orders:s3cret@/orders_test"),
+                              QString::fromUtf8(kPasswordRefused)},
+        RefusedConnectionCase{"ServerNotReachable",
+                              QStringLiteral("Data Source=\"host=/nonexistent-folder dbname=x\""),
+                              QStringLiteral("No such file or directory")},
+        RefusedConnectionCase{"DatabaseMissing", QStringLiteral("Data Source=\"%1 dbname=nope\""),
+                              QStringLiteral("database \"nope\" does not exist")},
+        RefusedConnectionCase{"UserMissing",
+                              QStringLiteral("Data Source=\"%1\";User ID=nobody_here"),
+                              QStringLiteral("role \"nobody_here\" does not exist")},
+        RefusedConnectionCase{"MalformedDataSource", QStringLiteral("Data Source=\"%1 nonsense\""),
+                              QStringLiteral("missing \"=\" after \"nonsense\"")}),
+    CaseName());
+
+TEST(ServerConnection, ProviderNameIsCaseInsensitiveAndUnknownProvidersKeepTheirMessage) {
+  TestServer server;
+  EXPECT_NO_THROW(db::OpenConnection(
+      QStringLiteral("provider=postgresql;Data Source=\"%1\"").arg(server.conninfo())));
+  EXPECT_EQ(ConnectMessage(
+                QStringLiteral("Provider=PostgreSQLX;Data Source=\"%1\"").arg(server.conninfo())),
+            QStringLiteral("Provider cannot be found. It may not be properly installed"));
+}
+
+// A user who must give a password, and a password file that holds it.
+class PasswordLogin : public testing::Test {
+ protected:
+  void SetUp() override {
+    user_ = server_.schema() + QStringLiteral("_user");
+    server_.execute(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD 'right-one' IN ROLE "
+                                   "password_users; GRANT USAGE ON SCHEMA %2 TO %1")
+                        .arg(user_, server_.schema()));
+    server_.execute(
+        QStringLiteral("CREATE TABLE t (a integer PRIMARY KEY); GRANT SELECT ON t TO ") + user_);
+  }
+  void TearDown() override {
+    qunsetenv("PGPASSFILE");
+    server_.execute(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(user_));
+  }
+  void usePasswordFile(const QString& password) {
+    const QString path = folder_.filePath(QStringLiteral("pgpass"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QStringLiteral("*:*:*:%1:%2\n").arg(user_, password).toUtf8());
+    file.close();
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", QFile::encodeName(path));
+  }
+  QString connectionString() const {
+    return QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\";User ID=%2")
+        .arg(server_.conninfo(), user_);
+  }
+
+  TestServer server_;
+  QTemporaryDir folder_;
+  QString user_;
+};
+
+TEST_F(PasswordLogin, PasswordComesFromThePasswordFile) {
+  usePasswordFile(QStringLiteral("right-one"));
+  std::unique_ptr<db::Connection> connection = db::OpenConnection(connectionString());
+  EXPECT_EQ(connection->openTable(QStringLiteral("t"))->rowCount(), 0);
+}
+
+TEST_F(PasswordLogin, WrongPasswordFailsWithTheServersText) {
+  usePasswordFile(QStringLiteral("wrong-one"));
+  const QString message = ConnectMessage(connectionString());
+  EXPECT_TRUE(
+      message.contains(QStringLiteral("password authentication failed for user \"%1\"").arg(user_)))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("wrong-one")));
+}
+
+TEST_F(PasswordLogin, NoPasswordAnywhereFailsWithTheServersText) {
+  usePasswordFile(QStringLiteral("right-one"));
+  qputenv("PGPASSFILE", "/nonexistent-folder/pgpass");
+  EXPECT_TRUE(ConnectMessage(connectionString()).contains(QStringLiteral("no password supplied")));
+}
+
+// One server type, and what this layer describes it as.
+struct TypeCase {
+  std::string name;
+  QString declaration;
+  db::ColumnType type;
+  int size = 0;
+  int precision = 0;
+  int scale = 0;
+  bool updatable = true;
+  friend void PrintTo(const TypeCase& type, std::ostream* out) { *out << type.name; }
+};
+
+class ServerTypeDescription : public testing::TestWithParam<TypeCase> {};
+
+TEST_P(ServerTypeDescription, DescribesTheColumnAsTheDataLayerBindsIt) {
+  TestServer server;
+  server.execute(
+      QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY, c %1)").arg(GetParam().declaration));
+  std::unique_ptr<db::Connection> connection = db::OpenConnection(server.connectionString());
+  std::unique_ptr<db::Cursor> cursor = connection->openTable(QStringLiteral("t"));
+  ASSERT_EQ(cursor->columns().size(), 2u);
+  const db::ColumnDescription& column = cursor->columns()[1];
+  EXPECT_EQ(db::ColumnTypeName(column.type), db::ColumnTypeName(GetParam().type));
+  EXPECT_EQ(column.type, GetParam().type);
+  EXPECT_EQ(column.size, GetParam().size);
+  EXPECT_EQ(column.precision, GetParam().precision);
+  EXPECT_EQ(column.scale, GetParam().scale);
+  EXPECT_EQ(column.updatable, GetParam().updatable);
+  EXPECT_EQ(column.originTable, QStringLiteral("t"));
+  EXPECT_EQ(column.originColumn, QStringLiteral("c"));
+  EXPECT_FALSE(column.key);
+  EXPECT_TRUE(cursor->columns()[0].key);
+  EXPECT_TRUE(cursor->canModify());
+}
+
+using db::ColumnType;
+INSTANTIATE_TEST_SUITE_P(
+    Types, ServerTypeDescription,
+    testing::Values(TypeCase{"Identity", "integer GENERATED ALWAYS AS IDENTITY",
+                             ColumnType::AutoInc, 0, 0, 0, false},
+                    TypeCase{"SerialThatIsNoKey", "serial", ColumnType::Integer},
+                    TypeCase{"Integer", "integer", ColumnType::Integer},
+                    TypeCase{"SmallInt", "smallint", ColumnType::SmallInt},
+                    TypeCase{"BigInt", "bigint", ColumnType::LargeInt},
+                    TypeCase{"Currency", "numeric(19,4)", ColumnType::BCD, 0, 19, 4},
+                    TypeCase{"WholeNumberBelowTenDigits", "numeric(9,0)", ColumnType::Integer},
+                    TypeCase{"WholeNumberOfTenDigits", "numeric(10)", ColumnType::BCD, 0, 10, 0},
+                    TypeCase{"NumericWithoutPrecision", "numeric", ColumnType::BCD},
+                    TypeCase{"Real", "real", ColumnType::Single},
+                    TypeCase{"DoublePrecision", "double precision", ColumnType::Float},
+                    TypeCase{"Timestamp", "timestamp", ColumnType::DateTime},
+                    TypeCase{"TimestampWithTimeZone", "timestamptz", ColumnType::DateTime},
+                    TypeCase{"Date", "date", ColumnType::DateTime},
+                    TypeCase{"Time", "time", ColumnType::DateTime},
+                    TypeCase{"Varchar", "varchar(40)", ColumnType::WideString, 40},
+                    TypeCase{"Char", "char(5)", ColumnType::WideString, 5},
+                    TypeCase{"Text", "text", ColumnType::Memo},
+                    TypeCase{"BooleanReadAsText", "boolean", ColumnType::Memo, 0, 0, 0, false},
+                    TypeCase{"UuidReadAsText", "uuid", ColumnType::Memo, 0, 0, 0, false}),
+    CaseName());
+
+TEST(ServerTypes, SerialKeyIsNumberedByTheServer) {
+  TestServer server;
+  server.execute(QStringLiteral("CREATE TABLE t (k serial PRIMARY KEY, c text)"));
+  std::unique_ptr<db::Connection> connection = db::OpenConnection(server.connectionString());
+  std::unique_ptr<db::Cursor> cursor = connection->openTable(QStringLiteral("t"));
+  EXPECT_EQ(cursor->columns()[0].type, ColumnType::AutoInc);
+  EXPECT_TRUE(cursor->columns()[0].autoIncrement);
+  cursor->insertRow(0, {{1, QStringLiteral("first")}});
+  cursor->insertRow(1, {{1, QStringLiteral("second")}});
+  EXPECT_EQ(cursor->value(1, 0).integer, 2);
+}
+
+// A value as the server holds it, and as this layer reads it.
+struct ReadCase {
+  std::string name;
+  QString declaration;
+  QString stored;  // SQL literal
+  db::CellValue::Kind kind;
+  qint64 integer = 0;
+  double real = 0;
+  QString text = QString();
+  friend void PrintTo(const ReadCase& read, std::ostream* out) { *out << read.name; }
+};
+
+class ServerValueReading : public testing::TestWithParam<ReadCase> {};
+
+TEST_P(ServerValueReading, ReadsTheValueInTheRepresentationOfItsType) {
+  TestServer server;
+  server.execute(QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY, c %1); "
+                                "INSERT INTO t VALUES (1, %2)")
+                     .arg(GetParam().declaration, GetParam().stored));
+  // The session's time zone is Taipei's, eight hours ahead of UTC.
+  std::unique_ptr<db::Connection> connection = db::OpenConnection(
+      QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 options='-c search_path=%2 -c "
+                     "TimeZone=Asia/Taipei'\"")
+          .arg(server.conninfo(), server.schema()));
+  std::unique_ptr<db::Cursor> cursor = connection->openTable(QStringLiteral("t"));
+  ASSERT_EQ(cursor->rowCount(), 1);
+  const db::CellValue value = cursor->value(0, 1);
+  EXPECT_EQ(value.kind, GetParam().kind);
+  EXPECT_EQ(value.integer, GetParam().integer);
+  EXPECT_EQ(value.real, GetParam().real);
+  EXPECT_EQ(value.text.toString(), GetParam().text);
+  // What was read finds the row again.
+  cursor->updateRow(0, {{0, 2}});
+  EXPECT_EQ(server.scalar(QStringLiteral("SELECT k FROM t")).toString(), QStringLiteral("2"));
+}
+
+using Kind = db::CellValue::Kind;
+INSTANTIATE_TEST_SUITE_P(
+    Values, ServerValueReading,
+    testing::Values(
+        ReadCase{"RealWidenedFromSingle", "real", "0.15", Kind::Real, 0, 0.150000005960464477539},
+        ReadCase{"Double", "double precision", "0.1", Kind::Real, 0, 0.1},
+        ReadCase{"CurrencyInTenThousandths", "numeric(19,4)", "32.38", Kind::Integer, 323800},
+        ReadCase{"NegativeCurrency", "numeric(19,4)", "-0.0001", Kind::Integer, -1},
+        ReadCase{"MoreDigitsRoundHalfAwayFromZero", "numeric(20,6)", "-1.234550", Kind::Integer,
+                 -12346},
+        ReadCase{"NumericNotANumberKeptAsText", "numeric", "'NaN'", Kind::Text, 0, 0,
+                 QStringLiteral("NaN")},
+        ReadCase{"BigInt", "bigint", "9007199254740993", Kind::Integer, 9007199254740993},
+        ReadCase{"TimestampWithFraction", "timestamp", "'1996-07-04 18:00:00.5'", Kind::Real, 0,
+                 35250.75 + 0.5 / 86400},
+        ReadCase{"TimestampWithTimeZoneInTheSessionsZone", "timestamptz",
+                 "'1996-07-04 10:00:00+00'", Kind::Real, 0, 35250.75},
+        ReadCase{"DateBeforeTheEpoch", "date", "'1899-12-29'", Kind::Real, 0, -1},
+        ReadCase{"TimeOfDay", "time", "'06:00'", Kind::Real, 0, 0.25},
+        ReadCase{"InfiniteTimestampKeptAsText", "timestamp", "'infinity'", Kind::Text, 0, 0,
+                 QStringLiteral("infinity")},
+        ReadCase{"CharPaddedAsStored", "char(5)", "'ab'", Kind::Text, 0, 0,
+                 QStringLiteral("ab   ")},
+        ReadCase{"BooleanAsText", "boolean", "true", Kind::Text, 0, 0, QStringLiteral("t")},
+        ReadCase{"ChineseText", "varchar(40)", "'陳小明'", Kind::Text, 0, 0,
+                 QStringLiteral("陳小明")}),
+    CaseName());
+
+TEST(ServerBinding, BigIntColumnFailsToBindAsAnIntegerFieldByItsType) {
+  TestServer server;
+  server.execute(QStringLiteral("CREATE TABLE t (k bigint PRIMARY KEY)"));
+  std::unique_ptr<db::Connection> connection = db::OpenConnection(server.connectionString());
+  EXPECT_EQ(connection->openTable(QStringLiteral("t"))->columns()[0].type, ColumnType::LargeInt);
+}
+
+// The orders table, opened, with another raw connection for the other user.
+class ServerSessionTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.execute(QStringLiteral(
+        "CREATE TABLE 訂貨主檔 (訂單號碼 integer GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY, "
+        "客戶編號 varchar(5)); INSERT INTO 訂貨主檔 VALUES (1, 'A'), (2, 'B')"));
+    connection_ = db::OpenConnection(
+        QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
+            .arg(server_.conninfo(), server_.schema()));
+    orders_ = connection_->openTable(QStringLiteral("訂貨主檔"));
+  }
+
+  TestServer server_;
+  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Cursor> orders_;
+};
+
+TEST_F(ServerSessionTest, LostConnectionFailsOneRequestAndTheNextReconnects) {
+  server_.execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                                 "WHERE application_name = '%1'")
+                      .arg(server_.schema()));
+  const QString message = DatabaseMessageOf([&] { orders_->refresh(); });
+  EXPECT_TRUE(message.contains(QStringLiteral("terminating connection")) ||
+              message.contains(QStringLiteral("server closed the connection")))
+      << message.toStdString();
+  EXPECT_EQ(orders_->rowCount(), 2) << "the rows read before stay";
+  server_.execute(QStringLiteral("INSERT INTO 訂貨主檔 VALUES (3, 'C')"));
+  orders_->refresh();
+  EXPECT_EQ(orders_->rowCount(), 3);
+  orders_->updateRow(0, {{1, QStringLiteral("X")}});
+}
+
+TEST_F(ServerSessionTest, RowLockedByAnotherOpenTransactionFailsInsteadOfWaiting) {
+  pg_conn* other = server_.connectAnother();
+  PQclear(PQexec(other, "BEGIN"));
+  PQclear(PQexec(other, "UPDATE 訂貨主檔 SET 客戶編號 = 'LOCK' WHERE 訂單號碼 = 1"));
+  const QString message = DatabaseMessageOf([&] {
+    orders_->updateRow(0, {{1, QStringLiteral("MINE")}});
+  });
+  PQclear(PQexec(other, "ROLLBACK"));
+  PQfinish(other);
+  EXPECT_EQ(message, QStringLiteral("The row is locked by another user who is changing it; try "
+                                    "again when they have finished"));
+  orders_->updateRow(0, {{1, QStringLiteral("MINE")}});
+  EXPECT_EQ(
+      server_.scalar(QStringLiteral("SELECT 客戶編號 FROM 訂貨主檔 WHERE 訂單號碼 = 1")).toString(),
+      QStringLiteral("MINE"));
+}
+
+TEST_F(ServerSessionTest, ServerRefusalOfAValueIsItsOwnText) {
+  const QString message = DatabaseMessageOf([&] {
+    orders_->updateRow(0, {{1, QStringLiteral("TOOLONG")}});
+  });
+  EXPECT_EQ(message, QStringLiteral("value too long for type character varying(5)"));
+  EXPECT_EQ(orders_->value(0, 1).text.toString(), QStringLiteral("A"));
+}
+
+}  // namespace
