@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "GoogleTestSupport.h"
+#include "SampleTablesCheck.h"
 #include "SampleToolRun.h"
 #include "TestServer.h"
 
@@ -106,6 +107,13 @@ TEST_F(SampleServerDatabaseTool, WritesTheSameRowsAsTheSqliteFile) {
                        "SELECT \"訂單號碼\", \"產品編號\", \"單價\", \"數量\", \"折扣\"::float8 "
                        "FROM \"訂貨明細\" ORDER BY 1, 2"),
             fileLines);
+}
+
+TEST_F(SampleServerDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds) {
+  const ToolRun written = run({"--orders", "50"});
+  ASSERT_EQ(written.exitCode, 0) << written.output.toStdString();
+  auto connection = db::OpenConnection(server_.connectionString());
+  ExpectSampleTablesAsTheProgramReadsThem(*connection, 50);
 }
 
 TEST_F(SampleServerDatabaseTool, MakesTheKeysTheIdentityAndTheIndexOfTheLinesOrderNumber) {
