@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <optional>
 #include <stdexcept>
 
 #include "BenchDatabases.h"
@@ -30,11 +31,11 @@ enum class Measure { Timed, FreshMemory };
 struct OpenMemory {
   ResidentMemory before;
   ResidentMemory after;
-  std::int64_t heapBytes = 0;  // heap the open table holds afterwards
 };
 
+// `heldBytes`: what the open table counts it holds, where it tells.
 void ReportServerMemory(benchmark::State& state, Measure measure, const OpenMemory& memory,
-                        std::int64_t heldBytes) {
+                        std::optional<std::int64_t> heldBytes) {
   const double valueBytes = static_cast<double>(OrdersValueBytes(static_cast<int>(state.range(0))));
   const double heldResident =
       static_cast<double>(memory.after.currentBytes - memory.before.currentBytes);
@@ -42,11 +43,13 @@ void ReportServerMemory(benchmark::State& state, Measure measure, const OpenMemo
       static_cast<double>(memory.after.peakBytes - memory.before.currentBytes);
   state.counters["rows"] = static_cast<double>(state.range(0));
   state.counters["value_bytes"] = valueBytes;
-  state.counters["held_bytes"] = static_cast<double>(heldBytes);
-  state.counters["held_per_value_byte"] = static_cast<double>(heldBytes) / valueBytes;
-  state.counters["heap_per_value_byte"] = static_cast<double>(memory.heapBytes) / valueBytes;
+  if (heldBytes) {
+    state.counters["held_bytes"] = static_cast<double>(*heldBytes);
+    state.counters["held_per_value_byte"] = static_cast<double>(*heldBytes) / valueBytes;
+  }
   if (measure != Measure::FreshMemory) return;
   state.counters["resident_held_bytes"] = heldResident;
+  state.counters["resident_held_per_value_byte"] = heldResident / valueBytes;
   state.counters["resident_peak_bytes"] = peakResident;
   // Above 1 by what the open needed only while it ran.
   state.counters["peak_per_held"] = peakResident / heldResident;
@@ -61,14 +64,12 @@ class MemoryProbe {
     if (measure_ == Measure::FreshMemory) malloc_trim(0);
     ResetPeakResidentBytes();
     memory_.before = ReadResidentMemory();
-    heapBefore_ = HeapBytesInUse();
     state_.ResumeTiming();
   }
   // Leaves the clock paused: what follows (releasing the rows) is not part of opening.
   void afterOpen() {
     state_.PauseTiming();
     memory_.after = ReadResidentMemory();
-    memory_.heapBytes = HeapBytesInUse() - heapBefore_;
   }
   const OpenMemory& memory() const { return memory_; }
 
@@ -76,7 +77,6 @@ class MemoryProbe {
   benchmark::State& state_;
   Measure measure_;
   OpenMemory memory_;
-  std::int64_t heapBefore_ = 0;
 };
 
 void BareLibpqLoop(benchmark::State& state) {
@@ -165,7 +165,7 @@ void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
     table->Close();
     state.ResumeTiming();
   }
-  ReportServerMemory(state, measure, probe.memory(), probe.memory().heapBytes);
+  ReportServerMemory(state, measure, probe.memory(), std::nullopt);
 }
 #endif
 
