@@ -42,10 +42,21 @@ void BindCurrency(sqlite3_stmt* statement, int index, qint64 tenThousandths) {
 // A day count beyond the years the text form holds is stored as the number itself, which reads
 // back as the same value.
 void BindDays(sqlite3_stmt* statement, int index, double days) {
-  if (const std::optional<QString> text = FormatStoredDateTime(days)) {
+  const std::optional<QString> text = FormatStoredDateTime(days);
+  // The text keeps whole seconds only; a value it would change is stored as the number.
+  if (text && ParseStoredDateTime(text->toUtf8()) == days) {
     BindText(statement, index, *text);
   } else {
     sqlite3_bind_double(statement, index, days);
+  }
+}
+
+// A whole day count without a text form stays an integer: as a double it could lose digits.
+void BindWholeDays(sqlite3_stmt* statement, int index, qint64 days) {
+  if (const std::optional<QString> text = FormatStoredDateTime(static_cast<double>(days))) {
+    BindText(statement, index, *text);
+  } else {
+    sqlite3_bind_int64(statement, index, days);
   }
 }
 
@@ -58,7 +69,7 @@ void BindInteger(sqlite3_stmt* statement, int index, ColumnType type, qint64 val
     case ColumnType::Float:
       return (void)sqlite3_bind_double(statement, index, static_cast<double>(value));
     case ColumnType::DateTime:
-      return BindDays(statement, index, static_cast<double>(value));
+      return BindWholeDays(statement, index, value);
     default:
       sqlite3_bind_int64(statement, index, value);
   }
