@@ -1,9 +1,29 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, and runs every test.
+# The test command: installs what is missing, builds, and runs every test; then builds the fuzz
+# targets with clang and the sanitizers and runs each for a bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-"$root/scripts/build.sh"
-cd "$root/build"
-QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ctest --output-on-failure -j "$(nproc)" -LE stress
+
+# Runs a part of the run and says how long it took.
+part() {
+  local name="$1" start="$SECONDS"
+  shift
+  "$@"
+  echo "== $name took $((SECONDS - start)) s"
+}
+
+suite() {
+  cd "$root/build"
+  QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ctest --output-on-failure -j "$(nproc)" -LE stress
+}
+
 # Processes killed while they write, and two writers on the same rows: their counts go to the log.
-ctest --output-on-failure --verbose -L stress
+stress() {
+  cd "$root/build"
+  ctest --output-on-failure --verbose -L stress
+}
+
+part "g++ build" "$root/scripts/build.sh"
+part "test suite" suite
+part "kill and two-writer tests" stress
+part "fuzzing" "$root/scripts/fuzz.sh"

@@ -23,9 +23,13 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
         !name.isEmpty() && !HoldsTerminator(name),
         QStringLiteral("a marker's name '%1' is empty or holds a terminator").arg(name));
   }
-  RequireProperty(parsed.text.count(QLatin1Char('?')) ==
-                      text.count(QLatin1Char('?')) + parsed.parameterNames.size(),
-                  QStringLiteral("one '?' per marker in: ") + parsed.text);
+  // A "?" inside a marker's name goes with the name.
+  qsizetype questionMarksInNames = 0;
+  for (const QString& name : parsed.parameterNames) questionMarksInNames += name.count(u'?');
+  RequireProperty(
+      parsed.text.count(QLatin1Char('?')) ==
+          text.count(QLatin1Char('?')) - questionMarksInNames + parsed.parameterNames.size(),
+      QStringLiteral("one '?' per marker in: ") + parsed.text);
   if (!text.contains(QLatin1Char(':'))) {
     RequireProperty(parsed.text == text && parsed.parameterNames.isEmpty(),
                     QStringLiteral("a text without a colon is unchanged: ") + text);

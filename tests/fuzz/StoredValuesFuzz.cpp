@@ -77,7 +77,16 @@ QVariant ColumnValueOf(const db::CellValue& cell) {
   return QVariant();
 }
 
+// An integer read back as a real of the same number (a whole day count written as a date) is
+// the same value.
+bool SameNumber(const db::CellValue& integer, const db::CellValue& real) {
+  return integer.kind == db::CellValue::Kind::Integer && real.kind == db::CellValue::Kind::Real &&
+         std::fabs(real.real) < 9007199254740992.0 &&
+         static_cast<qint64>(real.real) == integer.integer && std::trunc(real.real) == real.real;
+}
+
 bool SameValue(const db::CellValue& first, const db::CellValue& second) {
+  if (SameNumber(first, second) || SameNumber(second, first)) return true;
   if (first.kind != second.kind) return false;
   switch (first.kind) {
     case db::CellValue::Kind::Null:
