@@ -5,30 +5,10 @@
 
 #include "ServerTypes.h"
 #include "db/DatabaseError.h"
+#include "db/RowChange.h"
 
 namespace db {
 namespace {
-
-[[noreturn]] void ThrowRowNotFound() {
-  ThrowDatabaseError(
-      QStringLiteral("Row cannot be located for updating. Some values may have been changed "
-                     "since it was last read."));
-}
-
-// The changed columns, each once (the last value given wins), in column order.
-std::vector<ColumnValue> DistinctColumns(const std::vector<ColumnValue>& values) {
-  std::vector<ColumnValue> distinct;
-  for (auto value = values.rbegin(); value != values.rend(); ++value) {
-    const bool seen = std::any_of(distinct.begin(), distinct.end(), [&](const ColumnValue& kept) {
-      return kept.first == value->first;
-    });
-    if (!seen) distinct.push_back(*value);
-  }
-  std::sort(
-      distinct.begin(), distinct.end(),
-      [](const ColumnValue& left, const ColumnValue& right) { return left.first < right.first; });
-  return distinct;
-}
 
 bool IsTimestamp(Oid serverType) {
   return serverType == server_type::kTimestamp || serverType == server_type::kTimestampTz;
