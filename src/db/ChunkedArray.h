@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstring>
 #include <type_traits>
 #include <vector>
 
@@ -80,9 +79,7 @@ class ChunkedArray {
     Chunk& last = chunks_.back();
     if (last.size < kChunkSize) {
       const std::size_t capacity = std::min(kChunkSize, std::max(kFirstChunkSize, last.size * 2));
-      Block grown(capacity * sizeof(T));
-      if (last.size > 0) std::memcpy(grown.data(), last.block.data(), last.size * sizeof(T));
-      last.block = std::move(grown);
+      last.block.grow(capacity * sizeof(T));
       return;
     }
     chunks_.push_back(Chunk{Block(kChunkSize * sizeof(T)), 0});

@@ -3,17 +3,28 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <utility>
 
 namespace db {
 namespace {
 
+// A heap block that grows past this many bytes moves to address space of its own.
+constexpr std::size_t kMappedFromBytes = std::size_t{64} << 10;
+
 std::size_t PageRounded(std::size_t bytes) {
   static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return (bytes + page - 1) / page * page;
+}
+
+void* MapPages(std::size_t bytes) {
+  void* start = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (start == MAP_FAILED) throw std::bad_alloc();
+  return start;
 }
 
 // Maps a huge page more than asked and gives back the ends, so that the block starts on a huge
@@ -21,8 +32,7 @@ std::size_t PageRounded(std::size_t bytes) {
 void* MapAlignedBlock(std::size_t bytes) {
   const std::size_t kept = PageRounded(bytes);
   const std::size_t mapped = kept + kLargeBlockBytes;
-  void* start = mmap(nullptr, mapped, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (start == MAP_FAILED) throw std::bad_alloc();
+  void* start = MapPages(mapped);
   const auto address = reinterpret_cast<std::uintptr_t>(start);
   const std::uintptr_t aligned = (address + kLargeBlockBytes - 1) & ~(kLargeBlockBytes - 1);
   if (aligned > address) munmap(start, aligned - address);
@@ -33,11 +43,12 @@ void* MapAlignedBlock(std::size_t bytes) {
 
 }  // namespace
 
-Block::Block(std::size_t bytes) : bytes_(bytes), mapped_(bytes >= kLargeBlockBytes) {
-  if (mapped_) {
+Block::Block(std::size_t bytes) : bytes_(bytes) {
+  if (bytes >= kLargeBlockBytes) {
     data_ = MapAlignedBlock(bytes);
+    mapped_ = PageRounded(bytes);
     // Only a hint: without huge pages the block still works, page by page.
-    madvise(data_, PageRounded(bytes), MADV_HUGEPAGE);
+    madvise(data_, mapped_, MADV_HUGEPAGE);
   } else {
     data_ = std::malloc(bytes == 0 ? 1 : bytes);
     if (!data_) throw std::bad_alloc();
@@ -47,14 +58,14 @@ Block::Block(std::size_t bytes) : bytes_(bytes), mapped_(bytes >= kLargeBlockByt
 Block::Block(Block&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
       bytes_(std::exchange(other.bytes_, 0)),
-      mapped_(std::exchange(other.mapped_, false)) {}
+      mapped_(std::exchange(other.mapped_, 0)) {}
 
 Block& Block::operator=(Block&& other) noexcept {
   if (this != &other) {
     release();
     data_ = std::exchange(other.data_, nullptr);
     bytes_ = std::exchange(other.bytes_, 0);
-    mapped_ = std::exchange(other.mapped_, false);
+    mapped_ = std::exchange(other.mapped_, 0);
   }
   return *this;
 }
@@ -64,26 +75,51 @@ Block::~Block() {
 }
 
 std::size_t Block::heldBytes() const {
-  return mapped_ ? PageRounded(bytes_) : bytes_;
+  return mapped_ > 0 ? PageRounded(bytes_) : bytes_;
 }
 
 void Block::release() {
   if (!data_) return;
-  if (mapped_) {
-    munmap(data_, PageRounded(bytes_));
+  if (mapped_ > 0) {
+    munmap(data_, mapped_);
   } else {
     std::free(data_);
   }
   data_ = nullptr;
   bytes_ = 0;
+  mapped_ = 0;
+}
+
+void Block::grow(std::size_t bytes) {
+  if (bytes <= bytes_ && data_) return;
+  if (mapped_ == 0 && bytes < kMappedFromBytes) {
+    void* moved = std::realloc(data_, bytes == 0 ? 1 : bytes);
+    if (!moved) throw std::bad_alloc();
+    data_ = moved;
+  } else if (mapped_ == 0) {
+    // Pages of the new space not yet written take no memory.
+    const std::size_t reserved = std::max(kLargeBlockBytes, PageRounded(bytes));
+    void* mapped = MapPages(reserved);
+    if (data_) std::memcpy(mapped, data_, bytes_);
+    std::free(data_);
+    data_ = mapped;
+    mapped_ = reserved;
+  } else if (bytes > mapped_) {
+    // The kernel moves the pages themselves: nothing is copied.
+    void* moved = mremap(data_, mapped_, PageRounded(bytes), MREMAP_MAYMOVE);
+    if (moved == MAP_FAILED) throw std::bad_alloc();
+    data_ = moved;
+    mapped_ = PageRounded(bytes);
+  }
+  bytes_ = bytes;
 }
 
 void Block::shrink(std::size_t bytes) {
   if (!data_ || bytes >= bytes_) return;
-  if (mapped_) {
+  if (mapped_ > 0) {
     const std::size_t kept = PageRounded(bytes);
-    const std::size_t held = PageRounded(bytes_);
-    if (kept < held) munmap(static_cast<char*>(data_) + kept, held - kept);
+    if (kept < mapped_) munmap(static_cast<char*>(data_) + kept, mapped_ - kept);
+    mapped_ = kept;
     if (kept == 0) data_ = nullptr;
   } else {
     void* moved = std::realloc(data_, bytes == 0 ? 1 : bytes);

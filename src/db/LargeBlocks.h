@@ -7,7 +7,7 @@ namespace db {
 // Memory for the big arrays of a fetched result. Fresh memory costs a page fault for every 4 KiB
 // first touched, which took about a tenth of opening a large table on virtual machines; a block
 // of kLargeBlockBytes or more is mapped on its own and asked for as transparent huge pages, which
-// fault once per 2 MiB. Smaller blocks come from the ordinary heap.
+// fault once per 2 MiB. Smaller blocks come from the ordinary heap until they grow.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 
 // One block of uninitialised memory, owned. Throws std::bad_alloc when there is no memory.
@@ -24,6 +24,12 @@ class Block {
   // What the block takes from the system: a mapped block whole pages.
   std::size_t heldBytes() const;
 
+  // Makes the first `bytes` usable, keeping what the block holds; the block may move. A growing
+  // block leaves the heap for address space of its own, kLargeBlockBytes at least, so that
+  // growing again copies nothing and touches no page twice, and giving it back returns it to the
+  // system at once instead of leaving it in the heap.
+  void grow(std::size_t bytes);
+
   // Gives back what lies beyond the first `bytes`. A mapped block gives back its tail pages and
   // stays where it is; a heap block may move.
   void shrink(std::size_t bytes);
@@ -32,8 +38,8 @@ class Block {
   void release();
 
   void* data_ = nullptr;
-  std::size_t bytes_ = 0;  // usable
-  bool mapped_ = false;    // mapped on its own rather than taken from the heap
+  std::size_t bytes_ = 0;   // usable
+  std::size_t mapped_ = 0;  // bytes of address space mapped for the block; 0 when on the heap
 };
 
 }  // namespace db

@@ -67,9 +67,7 @@ char16_t* TextArena::reserve(std::size_t units) {
     if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
       const std::size_t capacity =
           std::min(kChunkUnits, std::max(last.capacity * 2, last.used + units));
-      Block grown(capacity * sizeof(char16_t));
-      if (last.used > 0) std::memcpy(grown.data(), last.units.data(), last.used * sizeof(char16_t));
-      last.units = std::move(grown);
+      last.units.grow(capacity * sizeof(char16_t));
       last.capacity = capacity;
       return last.begin() + last.used;
     }
