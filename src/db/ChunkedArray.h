@@ -78,7 +78,9 @@ class ChunkedArray {
     }
     Chunk& last = chunks_.back();
     if (last.size < kChunkSize) {
-      const std::size_t capacity = std::min(kChunkSize, std::max(kFirstChunkSize, last.size * 2));
+      const std::size_t capacity =
+          std::min(kChunkSize,
+                   std::max(kFirstChunkSize, GrownBlockBytes(last.size * sizeof(T)) / sizeof(T)));
       last.block.grow(capacity * sizeof(T));
       return;
     }

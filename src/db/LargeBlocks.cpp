@@ -16,6 +16,10 @@ namespace {
 // A heap block that grows past this many bytes moves to address space of its own.
 constexpr std::size_t kMappedFromBytes = std::size_t{64} << 10;
 
+// A mapped block grows by this much at a time: what it has not used yet when the result is
+// complete, it held only while the result was read.
+constexpr std::size_t kGrowthStepBytes = std::size_t{32} << 10;
+
 std::size_t PageRounded(std::size_t bytes) {
   static const auto page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
   return (bytes + page - 1) / page * page;
@@ -41,7 +45,19 @@ void* MapAlignedBlock(std::size_t bytes) {
   return reinterpret_cast<void*>(aligned);
 }
 
+// Faults in the pages from `from` to `to` at once. Only a hint: a kernel without it faults them
+// one by one when they are written.
+void Prefault(void* start, std::size_t from, std::size_t to) {
+  from = PageRounded(from);
+  to = PageRounded(to);
+  if (to > from) madvise(static_cast<char*>(start) + from, to - from, MADV_POPULATE_WRITE);
+}
+
 }  // namespace
+
+std::size_t GrownBlockBytes(std::size_t bytes) {
+  return bytes < kMappedFromBytes ? bytes * 2 : bytes + kGrowthStepBytes;
+}
 
 Block::Block(std::size_t bytes) : bytes_(bytes) {
   if (bytes >= kLargeBlockBytes) {
@@ -111,6 +127,7 @@ void Block::grow(std::size_t bytes) {
     data_ = moved;
     mapped_ = PageRounded(bytes);
   }
+  if (mapped_ > 0) Prefault(data_, bytes_, bytes);
   bytes_ = bytes;
 }
 

@@ -10,6 +10,10 @@ namespace db {
 // fault once per 2 MiB. Smaller blocks come from the ordinary heap until they grow.
 constexpr std::size_t kLargeBlockBytes = std::size_t{1} << 21;
 
+// The bytes a block of `bytes` grows to next: twice as many while it is on the heap, then
+// kGrowthStepBytes more at a time, which a mapped block takes without copying.
+std::size_t GrownBlockBytes(std::size_t bytes);
+
 // One block of uninitialised memory, owned. Throws std::bad_alloc when there is no memory.
 class Block {
  public:
@@ -27,7 +31,8 @@ class Block {
   // Makes the first `bytes` usable, keeping what the block holds; the block may move. A growing
   // block leaves the heap for address space of its own, kLargeBlockBytes at least, so that
   // growing again copies nothing and touches no page twice, and giving it back returns it to the
-  // system at once instead of leaving it in the heap.
+  // system at once instead of leaving it in the heap. The pages a mapped block grows by are
+  // faulted in with one call rather than one fault each.
   void grow(std::size_t bytes);
 
   // Gives back what lies beyond the first `bytes`. A mapped block gives back its tail pages and

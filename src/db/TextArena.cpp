@@ -63,10 +63,12 @@ char16_t* TextArena::reserve(std::size_t units) {
   if (!chunks_.empty()) {
     Chunk& last = chunks_.back();
     if (last.capacity - last.used >= units) return last.begin() + last.used;
-    // The first chunk grows by doubling up to a full chunk, so that a small result stays small.
+    // The first chunk grows as a block grows, up to a full chunk, so that a small result stays
+    // small.
     if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
-      const std::size_t capacity =
-          std::min(kChunkUnits, std::max(last.capacity * 2, last.used + units));
+      const std::size_t grown =
+          GrownBlockBytes(last.capacity * sizeof(char16_t)) / sizeof(char16_t);
+      const std::size_t capacity = std::min(kChunkUnits, std::max(grown, last.used + units));
       last.units.grow(capacity * sizeof(char16_t));
       last.capacity = capacity;
       return last.begin() + last.used;
