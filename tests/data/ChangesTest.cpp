@@ -274,6 +274,6 @@ TEST_P(EngineOrderDataTest, AutoEditOffKeepsControlsFromStartingAnEdit) {
 }
 
 // Every TEST_P of EngineOrderDataTest, in this file and the others, runs on both engines.
-ORDER_DATA_TEST_ON_EVERY_ENGINE(EngineOrderDataTest);
+ON_EVERY_ENGINE(EngineOrderDataTest);
 
 }  // namespace

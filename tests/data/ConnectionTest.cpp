@@ -1,3 +1,5 @@
+#include <QTemporaryDir>
+
 #include "OrderDataTest.h"
 #include "TestHelpers.h"
 

@@ -1,3 +1,5 @@
+#include <QDateTime>
+
 #include "OrderDataTest.h"
 #include "TestHelpers.h"
 

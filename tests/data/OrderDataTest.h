@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
 
+#include "EveryEngine.h"
 #include "OrderComponents.h"
 #include "TestDatabase.h"
 #include "core/Exception.h"
@@ -59,17 +61,20 @@ class OrderDataTest : public OrderDataFixture {
   OrderDataTest() : OrderDataFixture(Engine::Sqlite) {}
 };
 
-// On the engine the test is given; see ORDER_DATA_TEST_ON_EVERY_ENGINE.
+// On the engine the test is given; see ON_EVERY_ENGINE.
 class EngineOrderDataTest : public OrderDataFixture, public testing::WithParamInterface<Engine> {
  protected:
   EngineOrderDataTest() : OrderDataFixture(GetParam()) {}
 };
 
-// Runs the TEST_Ps of a suite on every engine.
-#define ORDER_DATA_TEST_ON_EVERY_ENGINE(suite)                           \
-  INSTANTIATE_TEST_SUITE_P(                                              \
-      Engines, suite, testing::Values(Engine::Sqlite, Engine::Postgres), \
-      [](const testing::TestParamInfo<Engine>& info) { return EngineName(info.param); })
+// On the engine of each case of a table; see ON_EVERY_ENGINE_FOR_EACH.
+template <typename Case>
+class EngineCaseOrderDataTest : public OrderDataFixture,
+                                public testing::WithParamInterface<std::tuple<Engine, Case>> {
+ protected:
+  EngineCaseOrderDataTest() : OrderDataFixture(std::get<0>(this->GetParam())) {}
+  static const Case& testCase() { return std::get<1>(EngineCaseOrderDataTest::GetParam()); }
+};
 
 // A bound control's view of the notices, counted by kind.
 class RecordingLink : public data::TDataLink {

@@ -1,29 +1,20 @@
 #pragma once
 
 #include <QString>
-#include <QTemporaryDir>
 #include <memory>
 
 #include "EngineDatabase.h"
 
-struct sqlite3;
-namespace test_support {
-class TestServer;
-}
-
-// A real SQLite file in a fresh temporary folder, or a schema of its own on the throwaway
-// PostgreSQL server, reached through its own raw connection: the tests build their tables and
-// rows with it, and use it as "another user" of the database.
+// The shared database of one engine (see EngineDatabase) with the calls these tests make: a
+// failing statement fails the test that asked for it instead of throwing.
 class TestDatabase {
  public:
   explicit TestDatabase(Engine engine = Engine::Sqlite);
-  ~TestDatabase();
 
-  Engine engine() const { return engine_; }
-
-  QString path() const;
-  // What a window definition would store to reach this file.
-  QString connectionString() const;
+  Engine engine() const { return database_->engine(); }
+  EngineDatabase& shared() { return *database_; }
+  // What a window definition would store to reach this database.
+  QString connectionString() const { return database_->connectionString(); }
 
   // Runs statements; a failure fails the test that asked for them.
   void exec(const QString& sql);
@@ -33,10 +24,7 @@ class TestDatabase {
   QString text(const QString& sql);
 
  private:
-  Engine engine_;
-  QTemporaryDir folder_;
-  sqlite3* handle_ = nullptr;                         // owned: closed in the destructor
-  std::unique_ptr<test_support::TestServer> server_;  // for the server engine
+  std::unique_ptr<EngineDatabase> database_;
 };
 
 // The orders table and the order-lines table with the columns the windows bind, empty, in the

@@ -2,6 +2,7 @@
 #include <QProcess>
 
 #include "EngineDatabase.h"
+#include "EveryEngine.h"
 #include "GoogleTestSupport.h"
 
 namespace {
@@ -45,9 +46,6 @@ TEST_P(EngineRace, ExactlyOneChangeWinsAndTheOtherIsToldWhy) {
   EXPECT_EQ(database->queryText(QStringLiteral("SELECT count(*) FROM 訂貨主檔")), u"3");
 }
 
-INSTANTIATE_TEST_SUITE_P(Engines, EngineRace, testing::Values(Engine::Sqlite, Engine::Postgres),
-                         [](const testing::TestParamInfo<Engine>& info) {
-                           return EngineName(info.param);
-                         });
+ON_EVERY_ENGINE(EngineRace);
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "EngineDatabase.h"
+#include "EveryEngine.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
@@ -43,16 +44,6 @@ class EngineTest : public EngineFixture, public testing::TestWithParam<Engine> {
  protected:
   void SetUp() override { open(GetParam()); }
 };
-
-struct EngineNamer {
-  std::string operator()(const testing::TestParamInfo<Engine>& info) const {
-    return EngineName(info.param);
-  }
-};
-
-#define ON_EVERY_ENGINE(suite)                                                                \
-  INSTANTIATE_TEST_SUITE_P(Engines, suite, testing::Values(Engine::Sqlite, Engine::Postgres), \
-                           EngineNamer())
 
 using EngineRowChanges = EngineTest;
 ON_EVERY_ENGINE(EngineRowChanges);
@@ -174,43 +165,37 @@ TEST_P(EngineConflicts, FailWithTheOptimisticMessageAndOverwriteNothing) {
   EXPECT_EQ(order10249(), afterOtherUser) << "nothing overwritten";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Engines, EngineConflicts,
-    testing::Combine(
-        testing::Values(Engine::Sqlite, Engine::Postgres),
-        testing::Values(
-            ConflictCase{
-                "update_after_same_column_changed",
-                QStringLiteral("UPDATE 訂貨主檔 SET 客戶編號 = 'OTHER' WHERE 訂單號碼 = 10249"),
-                [](db::Cursor& orders) {
-                  orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
-                }},
-            ConflictCase{"update_after_row_deleted",
-                         QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
-                         [](db::Cursor& orders) {
-                           orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
-                         }},
-            ConflictCase{"update_after_date_changed_by_a_second",
-                         QStringLiteral("UPDATE 訂貨主檔 SET 訂單日期 = '1996-07-05 09:30:01' "
-                                        "WHERE 訂單號碼 = 10249"),
-                         [](db::Cursor& orders) {
-                           orders.updateRow(1, {{kOrderDate, 35000.0}});
-                         }},
-            ConflictCase{"update_after_value_became_null",
-                         QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = NULL WHERE 訂單號碼 = 10249"),
-                         [](db::Cursor& orders) {
-                           orders.updateRow(1, {{kReceiver, QStringLiteral("MINE")}});
-                         }},
-            ConflictCase{
-                "delete_after_any_column_changed",
-                QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10249"),
-                [](db::Cursor& orders) { orders.deleteRow(1); }},
-            ConflictCase{"delete_after_row_deleted",
-                         QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
-                         [](db::Cursor& orders) { orders.deleteRow(1); }})),
-    [](const testing::TestParamInfo<std::tuple<Engine, ConflictCase>>& info) {
-      return EngineName(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
-    });
+ON_EVERY_ENGINE_FOR_EACH(
+    EngineConflicts,
+    testing::Values(
+        ConflictCase{
+            "update_after_same_column_changed",
+            QStringLiteral("UPDATE 訂貨主檔 SET 客戶編號 = 'OTHER' WHERE 訂單號碼 = 10249"),
+            [](db::Cursor& orders) {
+              orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
+            }},
+        ConflictCase{"update_after_row_deleted",
+                     QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
+                     [](db::Cursor& orders) {
+                       orders.updateRow(1, {{kCustomer, QStringLiteral("MINE")}});
+                     }},
+        ConflictCase{"update_after_date_changed_by_a_second",
+                     QStringLiteral("UPDATE 訂貨主檔 SET 訂單日期 = '1996-07-05 09:30:01' "
+                                    "WHERE 訂單號碼 = 10249"),
+                     [](db::Cursor& orders) {
+                       orders.updateRow(1, {{kOrderDate, 35000.0}});
+                     }},
+        ConflictCase{"update_after_value_became_null",
+                     QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = NULL WHERE 訂單號碼 = 10249"),
+                     [](db::Cursor& orders) {
+                       orders.updateRow(1, {{kReceiver, QStringLiteral("MINE")}});
+                     }},
+        ConflictCase{"delete_after_any_column_changed",
+                     QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10249"),
+                     [](db::Cursor& orders) { orders.deleteRow(1); }},
+        ConflictCase{"delete_after_row_deleted",
+                     QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 10249"),
+                     [](db::Cursor& orders) { orders.deleteRow(1); }}));
 
 TEST_P(EngineRowChanges, NullThatSomeoneElseFilledInIsAConflict) {
   database_->execute(QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = NULL WHERE 訂單號碼 = 10250"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EngineDatabase.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
 
@@ -18,18 +19,7 @@ enum OrderColumn { kNumber, kCustomer, kOrderDate, kFreight, kReceiver };
 class RowChanges : public testing::Test {
  protected:
   void SetUp() override {
-    database_.execute(QStringLiteral(
-        "CREATE TABLE \"訂貨主檔\" (\"訂單號碼\" INTEGER PRIMARY KEY AUTOINCREMENT, "
-        "\"客戶編號\" NVARCHAR(5), \"訂單日期\" DATETIME, \"運費\" CURRENCY, \"收貨人\" "
-        "NVARCHAR(40));"
-        "INSERT INTO \"訂貨主檔\" VALUES (10248, 'VINET', '1996-07-04', 32.38, '陳小明'),"
-        " (10249, 'TOMSP', '1996-07-05 09:30:00', 11.61, '林美玲'),"
-        " (10250, 'HANAR', '1996-07-08', 65.83, '王大同');"
-        "CREATE TABLE \"訂貨明細\" (\"訂單號碼\" INTEGER NOT NULL, \"產品編號\" INTEGER NOT NULL, "
-        "\"單價\" CURRENCY, \"數量\" SMALLINT, \"折扣\" SINGLE, PRIMARY KEY (\"訂單號碼\", "
-        "\"產品編號\"));"
-        "INSERT INTO \"訂貨明細\" VALUES (10248, 11, 14, 12, 0), (10248, 42, 9.8, 10, 0),"
-        " (10249, 14, 18.6, 9, 0.150000005960464)"));
+    database_.execute(OrderTablesSql(Engine::Sqlite));
     connection_ = database_.connect();
     orders_ = connection_->openTable(QStringLiteral("訂貨主檔"));
   }
