@@ -1,5 +1,5 @@
 // What only the PostgreSQL engine does: choosing it by the connection string, keeping passwords
-// out of it, describing the server's types, and the server's own failures.
+// out of it, reading the server's types, and the server's own failures.
 #include <libpq-fe.h>
 
 #include <QFile>
@@ -134,66 +134,7 @@ TEST_F(PasswordLogin, NoPasswordAnywhereFailsWithTheServersText) {
   EXPECT_TRUE(ConnectMessage(connectionString()).contains(QStringLiteral("no password supplied")));
 }
 
-// One server type, and what this layer describes it as.
-struct TypeCase {
-  std::string name;
-  QString declaration;
-  db::ColumnType type;
-  int size = 0;
-  int precision = 0;
-  int scale = 0;
-  bool updatable = true;
-  friend void PrintTo(const TypeCase& type, std::ostream* out) { *out << type.name; }
-};
-
-class ServerTypeDescription : public testing::TestWithParam<TypeCase> {};
-
-TEST_P(ServerTypeDescription, DescribesTheColumnAsTheDataLayerBindsIt) {
-  TestServer server;
-  server.execute(
-      QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY, c %1)").arg(GetParam().declaration));
-  std::unique_ptr<db::Connection> connection = db::OpenConnection(server.connectionString());
-  std::unique_ptr<db::Cursor> cursor = connection->openTable(QStringLiteral("t"));
-  ASSERT_EQ(cursor->columns().size(), 2u);
-  const db::ColumnDescription& column = cursor->columns()[1];
-  EXPECT_EQ(db::ColumnTypeName(column.type), db::ColumnTypeName(GetParam().type));
-  EXPECT_EQ(column.type, GetParam().type);
-  EXPECT_EQ(column.size, GetParam().size);
-  EXPECT_EQ(column.precision, GetParam().precision);
-  EXPECT_EQ(column.scale, GetParam().scale);
-  EXPECT_EQ(column.updatable, GetParam().updatable);
-  EXPECT_EQ(column.originTable, QStringLiteral("t"));
-  EXPECT_EQ(column.originColumn, QStringLiteral("c"));
-  EXPECT_FALSE(column.key);
-  EXPECT_TRUE(cursor->columns()[0].key);
-  EXPECT_TRUE(cursor->canModify());
-}
-
 using db::ColumnType;
-INSTANTIATE_TEST_SUITE_P(
-    Types, ServerTypeDescription,
-    testing::Values(TypeCase{"Identity", "integer GENERATED ALWAYS AS IDENTITY",
-                             ColumnType::AutoInc, 0, 0, 0, false},
-                    TypeCase{"SerialThatIsNoKey", "serial", ColumnType::Integer},
-                    TypeCase{"Integer", "integer", ColumnType::Integer},
-                    TypeCase{"SmallInt", "smallint", ColumnType::SmallInt},
-                    TypeCase{"BigInt", "bigint", ColumnType::LargeInt},
-                    TypeCase{"Currency", "numeric(19,4)", ColumnType::BCD, 0, 19, 4},
-                    TypeCase{"WholeNumberBelowTenDigits", "numeric(9,0)", ColumnType::Integer},
-                    TypeCase{"WholeNumberOfTenDigits", "numeric(10)", ColumnType::BCD, 0, 10, 0},
-                    TypeCase{"NumericWithoutPrecision", "numeric", ColumnType::BCD},
-                    TypeCase{"Real", "real", ColumnType::Single},
-                    TypeCase{"DoublePrecision", "double precision", ColumnType::Float},
-                    TypeCase{"Timestamp", "timestamp", ColumnType::DateTime},
-                    TypeCase{"TimestampWithTimeZone", "timestamptz", ColumnType::DateTime},
-                    TypeCase{"Date", "date", ColumnType::DateTime},
-                    TypeCase{"Time", "time", ColumnType::DateTime},
-                    TypeCase{"Varchar", "varchar(40)", ColumnType::WideString, 40},
-                    TypeCase{"Char", "char(5)", ColumnType::WideString, 5},
-                    TypeCase{"Text", "text", ColumnType::Memo},
-                    TypeCase{"BooleanReadAsText", "boolean", ColumnType::Memo, 0, 0, 0, false},
-                    TypeCase{"UuidReadAsText", "uuid", ColumnType::Memo, 0, 0, 0, false}),
-    CaseName());
 
 TEST(ServerTypes, SerialKeyIsNumberedByTheServer) {
   TestServer server;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -11,6 +12,10 @@
 // name.
 inline auto EveryEngine() {
   return testing::Values(Engine::Sqlite, Engine::Postgres);
+}
+
+inline void PrintTo(Engine engine, std::ostream* out) {
+  *out << EngineName(engine);
 }
 
 struct EngineNamer {
