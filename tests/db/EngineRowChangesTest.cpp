@@ -235,11 +235,67 @@ TEST_P(EngineParameterMarkers, TheDrillDownSelectFindsOneOrdersLines) {
 using EngineFailures = EngineTest;
 ON_EVERY_ENGINE(EngineFailures);
 
-TEST_P(EngineFailures, MissingTableFailsTheOpenWithoutTrailingPunctuation) {
-  const QString message =
-      DatabaseMessageOf([&] { connection_->openTable(QStringLiteral("沒有這個表")); });
-  EXPECT_TRUE(message.contains(QStringLiteral("沒有這個表"))) << message.toStdString();
-  EXPECT_FALSE(message.endsWith(u'.'));
+// A request the engine refuses, and the engine's own text it fails with.
+struct RefusalCase {
+  const char* name;
+  std::function<void(db::Connection&)> request;
+  PerEngine message;
+  friend void PrintTo(const RefusalCase& printed, std::ostream* out) { *out << printed.name; }
+};
+
+class EngineRefusals : public EngineFixture,
+                       public testing::TestWithParam<std::tuple<Engine, RefusalCase>> {
+ protected:
+  void SetUp() override { open(std::get<0>(GetParam())); }
+};
+
+TEST_P(EngineRefusals, FailWithTheEnginesOwnTextWithoutTrailingPunctuation) {
+  const auto& [engine, refusal] = GetParam();
+  EXPECT_EQ(DatabaseMessageOf([&] { refusal.request(*connection_); }), refusal.message.on(engine));
+  EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM 訂貨明細")), QStringLiteral("3"));
+}
+
+ON_EVERY_ENGINE_FOR_EACH(
+    EngineRefusals,
+    testing::Values(
+        RefusalCase{
+            "missing_table",
+            [](db::Connection& connection) { connection.openTable(QStringLiteral("沒有這個表")); },
+            {"no such table: 沒有這個表", "relation \"沒有這個表\" does not exist"}},
+        RefusalCase{"syntax_error_found_by_prepare",
+                    [](db::Connection& connection) {
+                      connection.prepare(QStringLiteral("Select * Fro 訂貨明細"));
+                    },
+                    {"near \"Fro\": syntax error", "syntax error at or near \"Fro\""}},
+        RefusalCase{"key_taken",
+                    [](db::Connection& connection) {
+                      connection.openTable(QStringLiteral("訂貨明細"))
+                          ->insertRow(0, {{kLineOrder, 10248}, {kProduct, 42}});
+                    },
+                    {"UNIQUE constraint failed: 訂貨明細.訂單號碼, 訂貨明細.產品編號",
+                     "duplicate key value violates unique constraint \"訂貨明細_pkey\""}},
+        RefusalCase{"key_made_null",
+                    [](db::Connection& connection) {
+                      connection.openTable(QStringLiteral("訂貨明細"))
+                          ->updateRow(0, {{kProduct, QVariant()}});
+                    },
+                    {"NOT NULL constraint failed: 訂貨明細.產品編號",
+                     "null value in column \"產品編號\" of relation \"訂貨明細\" violates "
+                     "not-null constraint"}}));
+
+TEST_P(EngineFailures, MissingDatabaseFailsTheConnectWithTheEnginesText) {
+  const MissingDatabase missing = database_->missingDatabase();
+  const QString message = DatabaseMessageOf([&] { db::OpenConnection(missing.connectionString); });
+  // libpq puts the server it tried before the server's own text.
+  const PerEngine expected{"Could not find file '%1'", "database \"%1\" does not exist"};
+  if (GetParam() == Engine::Sqlite) {
+    EXPECT_EQ(message, expected.sqlite.arg(missing.name));
+  } else {
+    EXPECT_TRUE(message.startsWith(QStringLiteral("connection to server on socket")))
+        << message.toStdString();
+    EXPECT_TRUE(message.endsWith(QStringLiteral(" failed: ") + expected.server.arg(missing.name)))
+        << message.toStdString();
+  }
 }
 
 TEST_P(EngineFailures, ResultsThatCannotBeWrittenBackSaySo) {
@@ -253,6 +309,63 @@ TEST_P(EngineFailures, ResultsThatCannotBeWrittenBackSaySo) {
   }
   EXPECT_TRUE(connection_->openCommand(QStringLiteral("SELECT 訂單號碼, 收貨人 FROM 訂貨主檔"), {})
                   ->canModify());
+}
+
+// Another user has changed an order in a transaction still open while this program changes order
+// 10248. SQLite locks the whole file for the transaction's writes, the server only the rows
+// written.
+struct LockCase {
+  const char* name;
+  int lockedOrder;  // the order the other user changed
+  PerEngine outcome;
+  friend void PrintTo(const LockCase& printed, std::ostream* out) { *out << printed.name; }
+};
+
+const QString kStored = QStringLiteral("(no exception)");
+const QString kRowLocked = QStringLiteral(
+    "The row is locked by another user who is changing it; try again when they have finished");
+
+class EngineLocks : public EngineFixture,
+                    public testing::TestWithParam<std::tuple<Engine, LockCase>> {
+ protected:
+  void SetUp() override { open(std::get<0>(GetParam())); }
+};
+
+TEST_P(EngineLocks, AChangeMeetingALockFailsWithAClearMessageAndWorksOnceReleased) {
+  const auto& [engine, lock] = GetParam();
+  const QString expected = lock.outcome.on(engine);
+  {
+    const std::unique_ptr<OtherUsersTransaction> other = database_->beginOtherUsersTransaction(
+        QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = %1")
+            .arg(lock.lockedOrder));
+    EXPECT_EQ(DatabaseMessageOf([&] {
+                orders_->updateRow(0, {{kFreight, qint64{10000}}});
+              }),
+              expected);
+    if (expected != kStored) EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
+  }
+  orders_->updateRow(0, {{kCustomer, QStringLiteral("AFTER")}});
+  EXPECT_EQ(
+      stored(QStringLiteral("SELECT 客戶編號 || 收貨人 FROM 訂貨主檔 WHERE 訂單號碼 = 10248")),
+      QStringLiteral("AFTER陳小明"))
+      << "the other user's change was rolled back";
+}
+
+ON_EVERY_ENGINE_FOR_EACH(
+    EngineLocks, testing::Values(LockCase{"same_row", 10248, {"database is locked", kRowLocked}},
+                                 LockCase{"other_row", 10250, {"database is locked", kStored}}));
+
+// A table comes in the order the database returns its rows: SQLite's is the key's; the server's
+// is where it keeps them, and a changed row is kept anew after the others.
+TEST_P(EngineRowChanges, RefreshShowsTheRowsInTheOrderTheDatabaseReturnsThem) {
+  database_->execute(QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10248"));
+  orders_->refresh();
+  QStringList numbers;
+  for (int row = 0; row < orders_->rowCount(); ++row) {
+    numbers.append(QString::number(orders_->value(row, kNumber).integer));
+  }
+  const PerEngine expected{"10248 10249 10250", "10249 10250 10248"};
+  EXPECT_EQ(numbers.join(u' '), expected.on(GetParam()));
 }
 
 }  // namespace

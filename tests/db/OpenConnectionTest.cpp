@@ -127,13 +127,6 @@ TEST(OpenConnection, AnOpenTableLeavesTheFileWritableForOthers) {
   EXPECT_EQ(database.queryText(QStringLiteral("SELECT count(*) FROM t")), QStringLiteral("3"));
 }
 
-TEST(OpenConnection, MissingTableCarriesTheEngineText) {
-  TestDatabase database;
-  auto connection = database.connect();
-  EXPECT_EQ(DatabaseMessageOf([&] { connection->openTable(QStringLiteral("訂貨主檔")); }),
-            QStringLiteral("no such table: 訂貨主檔"));
-}
-
 TEST(OpenConnection, PrepareChecksTheTextWithoutRunningIt) {
   TestDatabase database;
   database.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY)"));
