@@ -209,7 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("ab   ")},
         ReadCase{"BooleanAsText", "boolean", "true", Kind::Text, 0, 0, QStringLiteral("t")},
         ReadCase{"ChineseText", "varchar(40)", "'陳小明'", Kind::Text, 0, 0,
-                 QStringLiteral("陳小明")}),
+                 QStringLiteral("陳小明")},
+        // Whole tables travel in a text format of tabs, newlines and backslash escapes.
+        ReadCase{"TextWithTabsAndLineBreaks", "text", "E'a\\tb\\r\\nc\\t'", Kind::Text, 0, 0,
+                 QStringLiteral("a\tb\r\nc\t")},
+        ReadCase{"TextWithBackslashes", "varchar(40)", "'C:\\訂單\\'", Kind::Text, 0, 0,
+                 QStringLiteral("C:\\訂單\\")},
+        ReadCase{"TextSpellingTheNullMark", "text", "'\\N'", Kind::Text, 0, 0,
+                 QStringLiteral("\\N")},
+        ReadCase{"TextOfControlCharacters", "text", "E'\\b\\f\\x0b\\x01'", Kind::Text, 0, 0,
+                 QStringLiteral("\b\f\v\x01")},
+        ReadCase{"EmptyText", "text", "''", Kind::Text},
+        ReadCase{"NullText", "text", "NULL", Kind::Null}),
     CaseName());
 
 TEST(ServerBinding, BigIntColumnFailsToBindAsAnIntegerFieldByItsType) {

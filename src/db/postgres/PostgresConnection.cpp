@@ -62,7 +62,7 @@ PostgresConnection::PostgresConnection(SharedSession session) : session_(std::mo
 std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
   return std::make_unique<ServerCursor>(
       session_, QStringLiteral("SELECT * FROM ") + QuotedServerName(tableName),
-      std::vector<ServerValue>());
+      std::vector<ServerValue>(), ServerCursor::Reading::WholeTableCopy);
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCommand(

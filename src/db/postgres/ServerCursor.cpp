@@ -1,5 +1,6 @@
 #include "ServerCursor.h"
 
+#include "CopiedRows.h"
 #include "ServerError.h"
 #include "ServerTypes.h"
 #include "ServerValues.h"
@@ -7,13 +8,6 @@
 
 namespace db {
 namespace {
-
-std::vector<RowStore::Storage> StorageOf(const std::vector<ServerColumn>& columns) {
-  std::vector<RowStore::Storage> storage;
-  storage.reserve(columns.size());
-  for (const ServerColumn& column : columns) storage.push_back(ServerStorageFor(column.type));
-  return storage;
-}
 
 struct SentParameters {
   std::vector<Oid> types;
@@ -27,17 +21,6 @@ SentParameters Sent(const std::vector<ServerValue>& parameters) {
     sent.values.push_back(parameter.null ? nullptr : parameter.text.constData());
   }
   return sent;
-}
-
-ResultHandle DescribeCommand(PGconn* server, const QByteArray& text,
-                             const std::vector<ServerValue>& parameters) {
-  const SentParameters sent = Sent(parameters);
-  const ResultHandle prepared(PQprepare(server, "", text.constData(),
-                                        static_cast<int>(sent.types.size()), sent.types.data()));
-  if (!Succeeded(prepared.get())) ThrowServerError(server, prepared.get());
-  ResultHandle description(PQdescribePrepared(server, ""));
-  if (!Succeeded(description.get())) ThrowServerError(server, description.get());
-  return description;
 }
 
 void AppendRow(const PGresult* row, const std::vector<ServerColumn>& columns, RowStore& store) {
@@ -88,39 +71,53 @@ std::vector<ServerValue> ServerParameters(const std::vector<CommandParameter>& p
   return values;
 }
 
-ServerCursor::ServerCursor(SharedSession session, QString text, std::vector<ServerValue> parameters)
+ServerCursor::ServerCursor(SharedSession session, QString text, std::vector<ServerValue> parameters,
+                           Reading reading)
     : session_(std::move(session)),
       text_(std::move(text)),
       parameters_(std::move(parameters)),
+      reading_(reading),
       store_(std::vector<RowStore::Storage>{}) {
-  const ResultHandle description =
-      DescribeCommand(session_->connection(), text_.toUtf8(), parameters_);
-  DescribedServerResult described = DescribeServerResult(*session_, description.get());
+  ResultHandle shape;
+  store_ = fetch(&shape);
+  // The catalog is asked only now: the connection carries one request at a time.
+  DescribedServerResult described = DescribeServerResult(*session_, shape.get());
   columns_ = std::move(described.columns);
   storeColumns_ = std::move(described.storeColumns);
-  store_ = fetch();
   if (described.target) writer_.emplace(std::move(*described.target), storeColumns_);
 }
 
-RowStore ServerCursor::fetch() const {
+RowStore ServerCursor::fetch(ResultHandle* shape) {
   PGconn* server = session_->connection();
+  if (reading_ == Reading::WholeTableCopy) return CopyAllRows(server, text_, storeColumns_, shape);
   const SentParameters sent = Sent(parameters_);
   if (!PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
                          sent.types.data(), sent.values.data(), nullptr, nullptr, 0) ||
       !PQsetSingleRowMode(server)) {
     ThrowDatabaseError(ConnectionMessage(server));
   }
-  RowStore store(StorageOf(storeColumns_));
+  RowStore store(ServerStorage(storeColumns_));
   ResultHandle failure;
   // Every result is taken, also after a failure, so that the connection is ready again.
   while (PGresult* next = PQgetResult(server)) {
     ResultHandle result(next);
     const ExecStatusType status = PQresultStatus(result.get());
-    if (status == PGRES_SINGLE_TUPLE) {
-      if (!failure) AppendRow(result.get(), storeColumns_, store);
-    } else if (status != PGRES_TUPLES_OK && status != PGRES_COMMAND_OK && !failure) {
-      failure = std::move(result);
+    const bool succeeded =
+        status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    if (!succeeded) {
+      if (!failure) failure = std::move(result);
+      continue;
     }
+    if (failure) continue;
+    // Every result describes the columns, the first row's as well as the end of an empty one;
+    // the first read decides how the rows are stored.
+    const bool first = shape && !*shape;
+    if (first) {
+      storeColumns_ = ServerStoreColumns(result.get());
+      store = RowStore(ServerStorage(storeColumns_));
+    }
+    if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), storeColumns_, store);
+    if (first) *shape = std::move(result);
   }
   if (failure) ThrowServerError(server, failure.get());
   store.shrinkToFit();
@@ -175,7 +172,7 @@ void ServerCursor::deleteRow(int row) {
 }
 
 void ServerCursor::refresh() {
-  store_ = fetch();  // the old rows stay when running the command fails
+  store_ = fetch(nullptr);  // the old rows stay when running the command fails
 }
 
 }  // namespace db

@@ -12,14 +12,19 @@
 
 namespace db {
 
-// A client-side cursor on a PostgreSQL server: the command is described first, then its rows are
-// streamed one at a time (libpq's single-row mode) straight into a RowStore, so that no second copy
-// of the result is ever held; changes go to the table the rows come from.
+// A client-side cursor on a PostgreSQL server: the command's rows are streamed one at a time
+// (libpq's single-row mode) straight into a RowStore, so that no second copy of the result is ever
+// held, and the first of them describes the columns; changes go to the table the rows come from.
 class ServerCursor : public Cursor {
  public:
+  // How the rows are read: a command's one at a time; a plain select of a whole table, which
+  // takes no parameters, with COPY (see CopiedRows.h).
+  enum class Reading { RowByRow, WholeTableCopy };
+
   // Runs the command (its "?" markers numbered) with `parameters` and fetches every row; throws
   // core::EOleException with the server's text on failure.
-  ServerCursor(SharedSession session, QString text, std::vector<ServerValue> parameters);
+  ServerCursor(SharedSession session, QString text, std::vector<ServerValue> parameters,
+               Reading reading = Reading::RowByRow);
 
   const std::vector<ColumnDescription>& columns() const override { return columns_; }
   bool canModify() const override { return writer_.has_value(); }
@@ -32,7 +37,10 @@ class ServerCursor : public Cursor {
   std::size_t memoryBytes() const override { return store_.memoryBytes(); }
 
  private:
-  RowStore fetch() const;
+  // Runs the command and reads every row. Opening, `shape` receives the first result, which
+  // describes the columns, and the rows are stored as it says; refreshing (no `shape`), as they
+  // were at the open.
+  RowStore fetch(ResultHandle* shape);
   void checkRow(int row, int rowCount) const;
   void checkColumns(const std::vector<ColumnValue>& values) const;
   ServerRowWriter& writer();
@@ -40,6 +48,7 @@ class ServerCursor : public Cursor {
   SharedSession session_;
   QString text_;                         // with numbered markers
   std::vector<ServerValue> parameters_;  // one per marker
+  Reading reading_;
   std::vector<ColumnDescription> columns_;
   std::vector<ServerColumn> storeColumns_;
   RowStore store_;

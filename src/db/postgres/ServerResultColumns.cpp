@@ -125,7 +125,21 @@ std::optional<ServerWriteTarget> FindTarget(const std::vector<ColumnOrigin>& ori
   return target;
 }
 
+ServerColumn StoreColumn(const PGresult* description, int index, const ServerColumnType& type) {
+  return ServerColumn{type.type, PQftype(description, index), type.readAsText, type.exactDecimal};
+}
+
 }  // namespace
+
+std::vector<ServerColumn> ServerStoreColumns(const PGresult* description) {
+  std::vector<ServerColumn> columns;
+  for (int index = 0; index < PQnfields(description); ++index) {
+    columns.push_back(
+        StoreColumn(description, index,
+                    DescribeServerType(PQftype(description, index), PQfmod(description, index))));
+  }
+  return columns;
+}
 
 DescribedServerResult DescribeServerResult(ServerSession& session, const PGresult* description) {
   TableCache tables(session);
@@ -146,9 +160,8 @@ DescribedServerResult DescribeServerResult(ServerSession& session, const PGresul
     if (index == 0) firstTable = table;
     const QString tableName = origin.described ? table->name : QString();
     result.columns.push_back(Describe(description, index, type, origin, tableName));
-    result.storeColumns.push_back(ServerColumn{result.columns.back().type,
-                                               PQftype(description, index), type.readAsText,
-                                               type.exactDecimal});
+    result.storeColumns.push_back(StoreColumn(description, index, type));
+    result.storeColumns.back().type = result.columns.back().type;
     origins.push_back(origin);
     reportedNames.append(QString::fromUtf8(PQfname(description, index)));
   }

@@ -27,9 +27,12 @@ struct DescribedServerResult {
   std::optional<ServerWriteTarget> target;
 };
 
-// Describes the columns of a described statement (PQdescribePrepared): the type from the server
-// type, the origin from the table and column the server names, key and numbering from the
-// catalog of that table. Updatable flags are set when rows can be written back.
+// Describes the columns of a result (any result of a command carries the description): the type
+// from the server type, the origin from the table and column the server names, key and numbering
+// from the catalog of that table. Updatable flags are set when rows can be written back.
 DescribedServerResult DescribeServerResult(ServerSession& session, const PGresult* description);
+
+// How each column of a result is read and stored, which its server type alone decides.
+std::vector<ServerColumn> ServerStoreColumns(const PGresult* description);
 
 }  // namespace db

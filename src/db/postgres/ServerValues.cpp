@@ -173,6 +173,13 @@ RowStore::Storage ServerStorageFor(ColumnType type) {
                                                                     : RowStore::Storage::Number;
 }
 
+std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& columns) {
+  std::vector<RowStore::Storage> storage;
+  storage.reserve(columns.size());
+  for (const ServerColumn& column : columns) storage.push_back(ServerStorageFor(column.type));
+  return storage;
+}
+
 StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column) {
   if (ServerStorageFor(column.type) == RowStore::Storage::Text) return StoredCell::Utf8(text);
   return DecodeNumber(text, column);

@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 #include <QVariant>
+#include <vector>
 
 #include "ServerStatement.h"
 #include "db/CellValue.h"
@@ -22,6 +23,7 @@ struct ServerColumn {
 };
 
 RowStore::Storage ServerStorageFor(ColumnType type);
+std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& columns);
 
 // Reads the server's text form of a value into CellValue's representation for the column. A value
 // the representation cannot hold (NaN of a numeric, an infinite date, a number too large) is kept

@@ -1,0 +1,124 @@
+#include "CopiedRows.h"
+
+#include "ServerError.h"
+#include "ServerResultColumns.h"
+#include "db/DatabaseError.h"
+
+namespace db {
+namespace {
+
+// The character a backslash escape stands for in COPY's text format; the server writes no
+// octal or hexadecimal escapes, and any other escaped character stands for itself.
+char Unescaped(char escape) {
+  switch (escape) {
+    case 'b':
+      return '\b';
+    case 'f':
+      return '\f';
+    case 'n':
+      return '\n';
+    case 'r':
+      return '\r';
+    case 't':
+      return '\t';
+    case 'v':
+      return '\v';
+    default:
+      return escape;
+  }
+}
+
+void AppendCopiedRow(const CopyTextRow& row, const std::vector<ServerColumn>& columns,
+                     RowStore& store) {
+  for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
+    store.appendCell(column, row.isNull(column)
+                                 ? StoredCell::Null()
+                                 : DecodeServerText(row.text(column), columns[column]));
+  }
+  store.endAppendedRow();
+}
+
+struct CopyBuffer {
+  char* data = nullptr;
+  ~CopyBuffer() { PQfreemem(data); }
+};
+
+// Takes the rows of a running COPY into `store`; false when a row could not be read, in which case
+// the rest are taken and dropped, so that the connection is ready again.
+bool ReadCopyData(PGconn* server, const std::vector<ServerColumn>& columns, RowStore& store) {
+  CopyTextRow row;
+  bool readable = true;
+  for (;;) {
+    CopyBuffer buffer;
+    const int length = PQgetCopyData(server, &buffer.data, 0);
+    if (length < 0) return readable;  // the end, or a failure that the next result reports
+    if (!readable) continue;
+    readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
+    if (readable) AppendCopiedRow(row, columns, store);
+  }
+}
+
+}  // namespace
+
+bool CopyTextRow::read(QByteArrayView line, int columnCount) {
+  if (line.endsWith('\n')) line.chop(1);
+  if (columnCount == 0) return line.isEmpty();
+  texts_.clear();
+  nulls_.clear();
+  unescapedTexts_.resize(0);
+  unescapedTexts_.reserve(line.size());
+  qsizetype start = 0;
+  while (static_cast<int>(texts_.size()) < columnCount) {
+    qsizetype end = line.indexOf('\t', start);
+    if (end < 0) end = line.size();
+    const QByteArrayView field = line.sliced(start, end - start);
+    const bool null = field == "\\N";
+    nulls_.push_back(null);
+    texts_.push_back(null || !field.contains('\\') ? field : unescaped(field));
+    start = end + 1;
+    if (end == line.size()) break;
+  }
+  return static_cast<int>(texts_.size()) == columnCount && start == line.size() + 1;
+}
+
+QByteArrayView CopyTextRow::unescaped(QByteArrayView field) {
+  const qsizetype begin = unescapedTexts_.size();
+  for (qsizetype index = 0; index < field.size(); ++index) {
+    char character = field[index];
+    if (character == '\\' && index + 1 < field.size()) character = Unescaped(field[++index]);
+    unescapedTexts_.append(character);
+  }
+  return QByteArrayView(unescapedTexts_).sliced(begin);
+}
+
+RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
+                     ResultHandle* shape) {
+  // Both statements run in one transaction, so the table cannot change between them.
+  const QByteArray request =
+      (select + QStringLiteral(" LIMIT 0; COPY (") + select + QStringLiteral(") TO STDOUT"))
+          .toUtf8();
+  if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
+  RowStore store(ServerStorage(columns));
+  ResultHandle failure;
+  bool readable = true;
+  // Every result is taken, also after a failure, so that the connection is ready again.
+  while (PGresult* next = PQgetResult(server)) {
+    ResultHandle result(next);
+    const ExecStatusType status = PQresultStatus(result.get());
+    if (status == PGRES_COPY_OUT) {
+      readable = ReadCopyData(server, columns, store) && readable;
+    } else if (status == PGRES_TUPLES_OK && shape) {
+      columns = ServerStoreColumns(result.get());
+      store = RowStore(ServerStorage(columns));
+      *shape = std::move(result);
+    } else if (!Succeeded(result.get()) && !failure) {
+      failure = std::move(result);
+    }
+  }
+  if (failure) ThrowServerError(server, failure.get());
+  if (!readable) ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
+  store.shrinkToFit();
+  return store;
+}
+
+}  // namespace db

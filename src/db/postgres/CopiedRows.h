@@ -1,0 +1,42 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+#include "ServerSession.h"
+#include "ServerValues.h"
+#include "db/RowStore.h"
+
+namespace db {
+
+// The fields of one row in the text format of COPY ... TO STDOUT: separated by tabs, ended by a
+// newline, "\N" for null and backslash escapes for a backslash and control characters.
+class CopyTextRow {
+ public:
+  // Splits `line`; false when it does not hold exactly `columnCount` fields. The texts point into
+  // `line` or into this object, until the next read.
+  bool read(QByteArrayView line, int columnCount);
+  bool isNull(int column) const { return nulls_[column]; }
+  QByteArrayView text(int column) const { return texts_[column]; }
+
+ private:
+  QByteArrayView unescaped(QByteArrayView field);
+
+  std::vector<QByteArrayView> texts_;
+  std::vector<bool> nulls_;
+  QByteArray unescapedTexts_;  // room for the fields that held escapes, never reallocated mid-row
+};
+
+// Reads every row of `select`, a plain select of a whole table, with COPY's text format: one
+// buffer per row instead of one result object each, which halves what libpq spends on a large
+// table. The same request first runs the select with no rows, for its description: opening,
+// `shape` receives that result and `columns` is set from it; refreshing (no `shape`), the rows are
+// stored as `columns` says. Throws core::EOleException with the server's text on failure.
+RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
+                     ResultHandle* shape);
+
+}  // namespace db
