@@ -3,18 +3,22 @@
 
 namespace {
 
-// The orders table with one column changed, so that binding meets a fault.
-class BindingFaultTest : public testing::Test {
+// The orders table with its customer and employee columns as given, so that binding meets a fault.
+class BindingFaultFixture {
  protected:
+  explicit BindingFaultFixture(Engine engine) : database(engine) {}
+
   void createOrdersWith(const QString& customerColumn, const QString& employeeColumn) {
-    database.exec(
-        QStringLiteral("CREATE TABLE 訂貨主檔 ("
-                       " 訂單號碼 INTEGER PRIMARY KEY AUTOINCREMENT, %1 %2"
-                       " 訂單日期 DATETIME, 要貨日期 DATETIME, 送貨日期 DATETIME,"
-                       " 送貨方式 INTEGER, 運費 CURRENCY, 收貨人 NVARCHAR(40),"
-                       " 送貨地址 NVARCHAR(60), 送貨城市 NVARCHAR(15), 送貨行政區 NVARCHAR(15),"
-                       " 送貨郵遞區號 NVARCHAR(10), 送貨國家地區 NVARCHAR(15))")
-            .arg(customerColumn, employeeColumn));
+    using namespace engine_types;
+    const Engine engine = database.engine();
+    database.exec(QStringLiteral("CREATE TABLE 訂貨主檔 ("
+                                 " 訂單號碼 %1, %2 %3 訂單日期 %4, 要貨日期 %4, 送貨日期 %4,"
+                                 " 送貨方式 %5, 運費 %6, 收貨人 %7, 送貨地址 %8, 送貨城市 %9,"
+                                 " 送貨行政區 %9, 送貨郵遞區號 %10, 送貨國家地區 %9)")
+                      .arg(kNumberedKey.on(engine), customerColumn, employeeColumn,
+                           kDateTime.on(engine), kInteger.on(engine), kCurrency.on(engine),
+                           Text(40).on(engine), Text(60).on(engine), Text(15).on(engine))
+                      .arg(Text(10).on(engine)));
   }
 
   void expectOpenFailsWith(const QString& message) {
@@ -28,24 +32,56 @@ class BindingFaultTest : public testing::Test {
   TestDatabase database;
 };
 
-TEST_F(BindingFaultTest, MissingColumnFailsTheOpenWithTheFieldName) {
-  createOrdersWith(QString(), QStringLiteral("員工編號 INTEGER,"));
+class BindingFaultTest : public BindingFaultFixture, public testing::TestWithParam<Engine> {
+ protected:
+  BindingFaultTest() : BindingFaultFixture(GetParam()) {}
+  QString customerColumn() const {
+    return QStringLiteral("客戶編號 %1,").arg(engine_types::Text(5).on(GetParam()));
+  }
+};
+ON_EVERY_ENGINE(BindingFaultTest);
+
+TEST_P(BindingFaultTest, MissingColumnFailsTheOpenWithTheFieldName) {
+  createOrdersWith(QString(),
+                   QStringLiteral("員工編號 %1,").arg(engine_types::kInteger.on(GetParam())));
   expectOpenFailsWith(QStringLiteral("ADOTable1: Field '客戶編號' not found"));
 }
 
-TEST_F(BindingFaultTest, TextColumnForAnIntegerFieldIsATypeMismatch) {
-  createOrdersWith(QStringLiteral("客戶編號 NVARCHAR(5),"),
-                   QStringLiteral("員工編號 NVARCHAR(10),"));
-  expectOpenFailsWith(QStringLiteral(
-      "ADOTable1: Type mismatch for field '員工編號', expecting: Integer actual: WideString"));
-}
-
-TEST_F(BindingFaultTest, TextColumnOfAnotherLengthStillBinds) {
-  createOrdersWith(QStringLiteral("客戶編號 NVARCHAR(50),"), QStringLiteral("員工編號 INTEGER,"));
+TEST_P(BindingFaultTest, TextColumnOfAnotherLengthStillBinds) {
+  createOrdersWith(QStringLiteral("客戶編號 %1,").arg(engine_types::Text(50).on(GetParam())),
+                   QStringLiteral("員工編號 %1,").arg(engine_types::kInteger.on(GetParam())));
   OrderComponents order(database.connectionString());
   EXPECT_NO_THROW(order.table->Open());
   EXPECT_EQ(order.customerCode->FieldNo(), 2);
 }
+
+// A column of another type for the integer field of the employee number.
+struct MismatchCase {
+  const char* name;
+  PerEngine employeeColumn;
+  const char* actual;  // the column's type as the message names it
+};
+
+class TypeMismatchTest : public BindingFaultFixture,
+                         public testing::TestWithParam<std::tuple<Engine, MismatchCase>> {
+ protected:
+  TypeMismatchTest() : BindingFaultFixture(std::get<0>(GetParam())) {}
+};
+
+TEST_P(TypeMismatchTest, FailsTheOpenNamingBothTypes) {
+  const auto& [engine, mismatch] = GetParam();
+  createOrdersWith(QStringLiteral("客戶編號 %1,").arg(engine_types::Text(5).on(engine)),
+                   QStringLiteral("員工編號 %1,").arg(mismatch.employeeColumn.on(engine)));
+  expectOpenFailsWith(
+      QStringLiteral("ADOTable1: Type mismatch for field '員工編號', expecting: Integer actual: %1")
+          .arg(QLatin1String(mismatch.actual)));
+}
+
+ON_EVERY_ENGINE_FOR_EACH(
+    TypeMismatchTest,
+    testing::Values(MismatchCase{"text", {"NVARCHAR(10)", "varchar(10)"}, "WideString"},
+                    MismatchCase{"sixty_four_bits", {"BIGINT", "bigint"}, "LargeInt"},
+                    MismatchCase{"fraction", {"CURRENCY", "numeric(19,4)"}, "BCD"}));
 
 // Columns as other tools declare them: each binds its field, whether the table has rows or not.
 struct OtherToolColumnsCase {
@@ -54,8 +90,12 @@ struct OtherToolColumnsCase {
   const char* employeeColumn;
 };
 
-class OtherToolColumns : public BindingFaultTest,
-                         public testing::WithParamInterface<OtherToolColumnsCase> {};
+// These names are SQLite's and other tools'; the server knows none of them.
+class OtherToolColumns : public BindingFaultFixture,
+                         public testing::TestWithParam<OtherToolColumnsCase> {
+ protected:
+  OtherToolColumns() : BindingFaultFixture(Engine::Sqlite) {}
+};
 
 TEST_P(OtherToolColumns, BindWithRowsAndWithout) {
   createOrdersWith(QString::fromUtf8(GetParam().customerColumn),
@@ -82,11 +122,16 @@ INSTANTIATE_TEST_SUITE_P(
         OtherToolColumnsCase{"untyped_integer", "客戶編號 NVARCHAR(5),", "員工編號,"}),
     CaseName());
 
-TEST(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
-  TestDatabase database;
-  database.exec(
-      QStringLiteral("CREATE TABLE Items (ItemCode NVARCHAR(8), Amount SMALLINT, Extra TEXT);"
-                     "INSERT INTO Items VALUES ('abc', 7, 'unbound')"));
+using BindingTest = testing::TestWithParam<Engine>;
+ON_EVERY_ENGINE(BindingTest);
+
+// The server also folds the names that SQL does not quote to lower case.
+TEST_P(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
+  TestDatabase database(GetParam());
+  using namespace engine_types;
+  database.exec(QStringLiteral("CREATE TABLE Items (ItemCode %1, Amount %2, Extra %3);"
+                               "INSERT INTO Items VALUES ('abc', 7, 'unbound')")
+                    .arg(Text(8).on(GetParam()), kSmallInt.on(GetParam()), kMemo.on(GetParam())));
   OrderComponents order(database.connectionString());
   data::TADOTable& items = *new data::TADOTable(&order.owner);
   items.SetConnection(order.connection);
@@ -101,14 +146,14 @@ TEST(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
   EXPECT_EQ(items.FieldByName(QStringLiteral("Amount")), amount);
 }
 
-TEST_F(OrderDataTest, FieldByNameOfAnUnknownNameFailsWithTheDataSetsName) {
+TEST_P(EngineOrderDataTest, FieldByNameOfAnUnknownNameFailsWithTheDataSetsName) {
   openOrders();
   EXPECT_EQ(MessageOf<data::EDatabaseError>(
                 [&] { components().table->FieldByName(QStringLiteral("訂單編號")); }),
             QStringLiteral("ADOTable1: Field '訂單編號' not found"));
 }
 
-TEST_F(OrderDataTest, FieldsCanBeModifiedWhenTheirColumnAndDataSetAllowIt) {
+TEST_P(EngineOrderDataTest, FieldsCanBeModifiedWhenTheirColumnAndDataSetAllowIt) {
   addOrders(1);
   openOrders();
   EXPECT_TRUE(components().table->CanModify());

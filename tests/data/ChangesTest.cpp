@@ -99,8 +99,7 @@ struct RejectedPostCase {
   int quantity;  // must be positive
 };
 
-class RejectedPostTest : public OrderDataTest,
-                         public testing::WithParamInterface<RejectedPostCase> {};
+class RejectedPostTest : public EngineCaseOrderDataTest<RejectedPostCase> {};
 
 TEST_P(RejectedPostTest, LeavesTheStateAndTheValuesEntered) {
   addOrders(1);
@@ -108,7 +107,7 @@ TEST_P(RejectedPostTest, LeavesTheStateAndTheValuesEntered) {
   OrderComponents& order = components();
   order.openLinesOf(1);
   data::TADOQuery& query = *order.query;
-  const RejectedPostCase& rejected = GetParam();
+  const RejectedPostCase& rejected = testCase();
   if (rejected.inserting) {
     query.Insert();
     order.lineOrderNumber->SetAsInteger(1);
@@ -142,22 +141,21 @@ const RejectedPostCase rejectedPostCases[] = {
     {"insert_breaking_a_check_constraint", true, 2, -1},
 };
 
-INSTANTIATE_TEST_SUITE_P(Rejected, RejectedPostTest, testing::ValuesIn(rejectedPostCases),
-                         CaseName());
+ON_EVERY_ENGINE_FOR_EACH(RejectedPostTest, testing::ValuesIn(rejectedPostCases));
 
 struct ConflictCase {
   const char* name;
   const char* otherUsersChange;
 };
 
-class ConflictTest : public OrderDataTest, public testing::WithParamInterface<ConflictCase> {};
+class ConflictTest : public EngineCaseOrderDataTest<ConflictCase> {};
 
 TEST_P(ConflictTest, PostOfARowChangedMeanwhileFailsAndOverwritesNothing) {
   addOrders(2);
   data::TADOTable& table = openOrders();
   table.Edit();
   components().customerCode->SetText(QStringLiteral("MINE"));
-  database.exec(QString::fromUtf8(GetParam().otherUsersChange));
+  database.exec(QString::fromUtf8(testCase().otherUsersChange));
 
   EXPECT_EQ(MessageOf<core::EOleException>([&] { table.Post(); }), rowChangedMessage);
   EXPECT_EQ(table.State(), TDataSetState::dsEdit);
@@ -171,7 +169,7 @@ const ConflictCase conflictCases[] = {
     {"deleted_by_another_user", "DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 1"},
 };
 
-INSTANTIATE_TEST_SUITE_P(OtherUser, ConflictTest, testing::ValuesIn(conflictCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(ConflictTest, testing::ValuesIn(conflictCases));
 
 TEST_P(EngineOrderDataTest, RefreshSeesAnotherUsersInsertAndDelete) {
   addOrders(3);
@@ -213,6 +211,7 @@ TEST_P(EngineOrderDataTest, DeleteMakesTheNextRecordCurrentAndAfterTheLastThePre
   EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 0);
 }
 
+// A trigger of SQLite's own words refuses the delete.
 TEST_F(OrderDataTest, DeleteRefusedByTheDatabaseKeepsTheRecordAndBrowses) {
   addOrders(2);
   database.exec(

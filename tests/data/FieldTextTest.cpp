@@ -15,10 +15,10 @@ struct NumberTextCase {
   QString discountText;
 };
 
-class NumberTextTest : public OrderDataTest, public testing::WithParamInterface<NumberTextCase> {};
+class NumberTextTest : public EngineCaseOrderDataTest<NumberTextCase> {};
 
 TEST_P(NumberTextTest, ShowsGeneralFormatInTheUsersLocale) {
-  const NumberTextCase& numbers = GetParam();
+  const NumberTextCase& numbers = testCase();
   LocaleScope locale(QLocale(numbers.language, numbers.territory));
   database.exec(
       QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 運費) VALUES (1, %1)").arg(numbers.freight));
@@ -43,7 +43,7 @@ const NumberTextCase numberTextCases[] = {
      "0,150000005960464"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Numbers, NumberTextTest, testing::ValuesIn(numberTextCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(NumberTextTest, testing::ValuesIn(numberTextCases));
 
 struct DateTextCase {
   const char* name;
@@ -53,10 +53,10 @@ struct DateTextCase {
   QString dateAndTime;  // 1996-07-04 10:30:00
 };
 
-class DateTextTest : public OrderDataTest, public testing::WithParamInterface<DateTextCase> {};
+class DateTextTest : public EngineCaseOrderDataTest<DateTextCase> {};
 
 TEST_P(DateTextTest, ShowsTheTimeOnlyWhenItIsNotMidnight) {
-  const DateTextCase& dates = GetParam();
+  const DateTextCase& dates = testCase();
   LocaleScope locale(QLocale(dates.language, dates.territory));
   database.exec(QStringLiteral(
       "INSERT INTO 訂貨主檔 (訂單號碼, 訂單日期) VALUES (1, '1996-07-04');"
@@ -79,8 +79,9 @@ const DateTextCase dateTextCases[] = {
      "1996/7/4 上午 10:30:00"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Dates, DateTextTest, testing::ValuesIn(dateTextCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(DateTextTest, testing::ValuesIn(dateTextCases));
 
+// Only SQLite stores a text longer than its column: the server refuses it.
 TEST_F(OrderDataTest, TextIsReadWholeAndCutToSizeWhenAssigned) {
   database.exec(
       QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 客戶編號) VALUES (1, 'ABCDEFGHIJ')"));
@@ -94,7 +95,7 @@ TEST_F(OrderDataTest, TextIsReadWholeAndCutToSizeWhenAssigned) {
             QStringLiteral("客戶編號很"));
 }
 
-TEST_F(OrderDataTest, NullReadsAsEmptyTextAndZero) {
+TEST_P(EngineOrderDataTest, NullReadsAsEmptyTextAndZero) {
   addOrders(1);
   openOrders();
   EXPECT_TRUE(components().employeeNumber->IsNull());
@@ -104,7 +105,7 @@ TEST_F(OrderDataTest, NullReadsAsEmptyTextAndZero) {
   EXPECT_EQ(components().orderDate->DisplayText(), QString());
 }
 
-TEST_F(OrderDataTest, EmptyTextMakesANumberNull) {
+TEST_P(EngineOrderDataTest, EmptyTextMakesANumberNull) {
   addOrders(1);
   database.exec(QStringLiteral("UPDATE 訂貨主檔 SET 員工編號 = 5"));
   data::TADOTable& table = openOrders();
@@ -114,7 +115,7 @@ TEST_F(OrderDataTest, EmptyTextMakesANumberNull) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT 員工編號 IS NULL FROM 訂貨主檔")), 1);
 }
 
-TEST_F(OrderDataTest, ValuesFollowTheFieldsTypeWhenWritten) {
+TEST_P(EngineOrderDataTest, ValuesFollowTheFieldsTypeWhenWritten) {
   addOrders(1);
   addLine(1, 1, QStringLiteral("1"), 1, QStringLiteral("0"));
   components().openLinesOf(1);
@@ -134,18 +135,17 @@ struct RefusedTextCase {
   QString message;
 };
 
-class RefusedTextTest : public OrderDataTest,
-                        public testing::WithParamInterface<RefusedTextCase> {};
+class RefusedTextTest : public EngineCaseOrderDataTest<RefusedTextCase> {};
 
 TEST_P(RefusedTextTest, FieldRefusesTextWithItsMessage) {
   addOrders(1);
   addLine(1, 1, QStringLiteral("14"), 12, QStringLiteral("0"));
   components().openLinesOf(1);
   components().query->Edit();
-  data::TField* field = components().query->FieldByName(QString::fromUtf8(GetParam().fieldName));
+  data::TField* field = components().query->FieldByName(QString::fromUtf8(testCase().fieldName));
   const QString before = field->Text();
-  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { field->SetText(GetParam().text); }),
-            GetParam().message);
+  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { field->SetText(testCase().text); }),
+            testCase().message);
   EXPECT_EQ(field->Text(), before);
   EXPECT_FALSE(field->Modified());
 }
@@ -188,7 +188,7 @@ const RefusedTextCase refusedTextCases[] = {
      QStringLiteral("'0.1.2' is not a valid floating point value for field '折扣'")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refused, RefusedTextTest, testing::ValuesIn(refusedTextCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(RefusedTextTest, testing::ValuesIn(refusedTextCases));
 
 TEST_F(OrderDataTest, FieldsShowTheirKindsWidthAndAlignment) {
   OrderComponents& order = components();

@@ -29,7 +29,7 @@ TEST_F(OrderDataTest, UnknownParameterFailsWithTheQuerysName) {
             QStringLiteral("ADOQuery1: Parameter 'Missing' not found"));
 }
 
-TEST_F(OrderDataTest, OpeningTheQueryBindsTheNumberAndReturnsThatOrdersLines) {
+TEST_P(EngineOrderDataTest, OpeningTheQueryBindsTheNumberAndReturnsThatOrdersLines) {
   addOrders(2);
   addLine(1, 11, QStringLiteral("14"), 12, QStringLiteral("0"));
   addLine(2, 42, QStringLiteral("9.8"), 10, QStringLiteral("0.15"));
@@ -46,7 +46,7 @@ TEST_F(OrderDataTest, OpeningTheQueryBindsTheNumberAndReturnsThatOrdersLines) {
   EXPECT_TRUE(query.CanModify());
 }
 
-TEST_F(OrderDataTest, AnOrderWithoutLinesOpensEmpty) {
+TEST_P(EngineOrderDataTest, AnOrderWithoutLinesOpensEmpty) {
   addOrders(1);
   components().openLinesOf(1);
   EXPECT_TRUE(components().query->IsEmpty());
@@ -54,7 +54,7 @@ TEST_F(OrderDataTest, AnOrderWithoutLinesOpensEmpty) {
   EXPECT_TRUE(components().query->Eof());
 }
 
-TEST_F(OrderDataTest, ChangingTheTextClosesTheQueryAndNeverRunsIt) {
+TEST_P(EngineOrderDataTest, ChangingTheTextClosesTheQueryAndNeverRunsIt) {
   addOrders(1);
   addLine(1, 11, QStringLiteral("14"), 12, QStringLiteral("0"));
   OrderComponents& order = components();
@@ -71,7 +71,7 @@ TEST_F(OrderDataTest, ChangingTheTextClosesTheQueryAndNeverRunsIt) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT 數量 FROM 訂貨明細")), 12);
 }
 
-TEST_F(OrderDataTest, ClosingTheQueryLeavesTheConnectionOpen) {
+TEST_P(EngineOrderDataTest, ClosingTheQueryLeavesTheConnectionOpen) {
   addOrders(1);
   components().openLinesOf(1);
   components().query->Close();
@@ -79,7 +79,7 @@ TEST_F(OrderDataTest, ClosingTheQueryLeavesTheConnectionOpen) {
   EXPECT_TRUE(components().connection->Connected());
 }
 
-TEST_F(OrderDataTest, QueryLinesCanBeStoredEditedAndDeleted) {
+TEST_P(EngineOrderDataTest, QueryLinesCanBeStoredEditedAndDeleted) {
   addOrders(1);
   OrderComponents& order = components();
   order.openLinesOf(1);
@@ -91,8 +91,7 @@ TEST_F(OrderDataTest, QueryLinesCanBeStoredEditedAndDeleted) {
   order.quantity->SetText(QStringLiteral("3"));
   order.discount->SetText(QStringLiteral("0.1"));
   order.query->Post();
-  EXPECT_EQ(database.text(QStringLiteral("SELECT 單價 || '/' || 數量 FROM 訂貨明細")),
-            QStringLiteral("21.35/3"));
+  EXPECT_EQ(database.number(QStringLiteral("SELECT 單價 = 21.35 AND 數量 = 3 FROM 訂貨明細")), 1);
 
   order.query->Edit();
   order.quantity->SetText(QStringLiteral("4"));

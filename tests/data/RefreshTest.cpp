@@ -10,16 +10,16 @@ namespace {
 
 struct RefreshCase {
   const char* name;
-  std::vector<int> orders;  // order numbers in the file before opening
+  std::vector<int> orders;  // order numbers in the database before opening
   int current;              // the order made current before the refresh
   QString othersChange;     // what another user does meanwhile
   int currentAfter;         // order number current after the refresh
 };
 
-class RefreshTest : public OrderDataTest, public testing::WithParamInterface<RefreshCase> {};
+class RefreshTest : public EngineCaseOrderDataTest<RefreshCase> {};
 
 TEST_P(RefreshTest, KeepsTheCurrentRecord) {
-  const RefreshCase& refresh = GetParam();
+  const RefreshCase& refresh = testCase();
   for (int order : refresh.orders)
     database.exec(QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼) VALUES (%1)").arg(order));
   data::TADOTable& table = openOrders();
@@ -48,9 +48,9 @@ const RefreshCase refreshCases[] = {
      10},
 };
 
-INSTANTIATE_TEST_SUITE_P(Refreshes, RefreshTest, testing::ValuesIn(refreshCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(RefreshTest, testing::ValuesIn(refreshCases));
 
-TEST_F(OrderDataTest, RefreshKeepsTheCurrentLineByItsTwoColumnKey) {
+TEST_P(EngineOrderDataTest, RefreshKeepsTheCurrentLineByItsTwoColumnKey) {
   addOrders(1);
   addLine(1, 20, QStringLiteral("1"), 1, QStringLiteral("0"));
   addLine(1, 30, QStringLiteral("1"), 1, QStringLiteral("0"));
