@@ -1,17 +1,15 @@
-#include <QTemporaryDir>
-
 #include "OrderDataTest.h"
 #include "TestHelpers.h"
 
 namespace {
 
-TEST_F(OrderDataTest, OpeningATableConnectsFirst) {
+TEST_P(EngineOrderDataTest, OpeningATableConnectsFirst) {
   EXPECT_FALSE(components().connection->Connected());
   openOrders();
   EXPECT_TRUE(components().connection->Connected());
 }
 
-TEST_F(OrderDataTest, OpeningTwiceOpensOnce) {
+TEST_P(EngineOrderDataTest, OpeningTwiceOpensOnce) {
   addOrders(2);
   RecordingLink link;
   link.SetDataSource(components().tableSource);
@@ -23,7 +21,7 @@ TEST_F(OrderDataTest, OpeningTwiceOpensOnce) {
   EXPECT_EQ(table.RecNo(), 2);
 }
 
-TEST_F(OrderDataTest, DisconnectingClosesEveryDataSetAndTwiceDoesNothing) {
+TEST_P(EngineOrderDataTest, DisconnectingClosesEveryDataSetAndTwiceDoesNothing) {
   addOrders(1);
   addLine(1, 1, QStringLiteral("1"), 1, QStringLiteral("0"));
   openOrders();
@@ -41,17 +39,14 @@ TEST_F(OrderDataTest, DisconnectingClosesEveryDataSetAndTwiceDoesNothing) {
   EXPECT_FALSE(components().connection->Connected());
 }
 
-TEST(ConnectionTest, MissingDatabaseFileLeavesEverythingClosed) {
-  QTemporaryDir folder;
-  OrderComponents order(
-      QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False")
-          .arg(folder.filePath(QStringLiteral("Missing.mdb"))));
+TEST_P(EngineOrderDataTest, MissingDatabaseLeavesEverythingClosed) {
+  OrderComponents order(database.shared().missingDatabase().connectionString);
   EXPECT_THROW(order.table->Open(), core::EOleException);
   EXPECT_FALSE(order.table->Active());
   EXPECT_FALSE(order.connection->Connected());
 }
 
-TEST_F(OrderDataTest, DestroyingTheConnectionClosesAndDetachesItsDataSets) {
+TEST_P(EngineOrderDataTest, DestroyingTheConnectionClosesAndDetachesItsDataSets) {
   addOrders(1);
   openOrders();
   delete components().connection;
