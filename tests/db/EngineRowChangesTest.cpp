@@ -45,6 +45,14 @@ class EngineTest : public EngineFixture, public testing::TestWithParam<Engine> {
   void SetUp() override { open(GetParam()); }
 };
 
+// For each case of a table, on every engine.
+template <typename Case>
+class EngineCaseTest : public EngineFixture,
+                       public testing::TestWithParam<std::tuple<Engine, Case>> {
+ protected:
+  void SetUp() override { open(std::get<0>(this->GetParam())); }
+};
+
 using EngineRowChanges = EngineTest;
 ON_EVERY_ENGINE(EngineRowChanges);
 
@@ -145,10 +153,8 @@ struct ConflictCase {
   std::function<void(db::Cursor&)> change;
 };
 
-class EngineConflicts : public EngineFixture,
-                        public testing::TestWithParam<std::tuple<Engine, ConflictCase>> {
+class EngineConflicts : public EngineCaseTest<ConflictCase> {
  protected:
-  void SetUp() override { open(std::get<0>(GetParam())); }
   QString order10249() {
     return stored(QStringLiteral(
         "SELECT count(*) || ' ' || coalesce(max(客戶編號), '') || ' ' || coalesce(max(收貨人), "
@@ -243,11 +249,7 @@ struct RefusalCase {
   friend void PrintTo(const RefusalCase& printed, std::ostream* out) { *out << printed.name; }
 };
 
-class EngineRefusals : public EngineFixture,
-                       public testing::TestWithParam<std::tuple<Engine, RefusalCase>> {
- protected:
-  void SetUp() override { open(std::get<0>(GetParam())); }
-};
+using EngineRefusals = EngineCaseTest<RefusalCase>;
 
 TEST_P(EngineRefusals, FailWithTheEnginesOwnTextWithoutTrailingPunctuation) {
   const auto& [engine, refusal] = GetParam();
@@ -325,11 +327,7 @@ const QString kStored = QStringLiteral("(no exception)");
 const QString kRowLocked = QStringLiteral(
     "The row is locked by another user who is changing it; try again when they have finished");
 
-class EngineLocks : public EngineFixture,
-                    public testing::TestWithParam<std::tuple<Engine, LockCase>> {
- protected:
-  void SetUp() override { open(std::get<0>(GetParam())); }
-};
+using EngineLocks = EngineCaseTest<LockCase>;
 
 TEST_P(EngineLocks, AChangeMeetingALockFailsWithAClearMessageAndWorksOnceReleased) {
   const auto& [engine, lock] = GetParam();
