@@ -90,6 +90,39 @@ std::optional<double> ParseTimeOfDay(QByteArrayView text, qsizetype position) {
   return ((hour * 60 + minute) * 60 + second + fraction) / kSecondsPerDay;
 }
 
+bool IsDigit(char character) {
+  return character >= '0' && character <= '9';
+}
+
+// The number of `count` digits at `position`, which the caller has checked are digits.
+int DigitsAt(QByteArrayView text, qsizetype position, int count) {
+  int value = 0;
+  for (int index = 0; index < count; ++index) value = value * 10 + (text[position + index] - '0');
+  return value;
+}
+
+// "YYYY-MM-DD HH:MM:SS", the shape nearly every stored date comes in, read at fixed places; none
+// for anything else, which the general reader then takes.
+std::optional<double> ParseCommonDateTime(QByteArrayView text) {
+  static constexpr char kShape[] = "0000-00-00 00:00:00";
+  if (text.size() != qsizetype{sizeof kShape - 1}) return std::nullopt;
+  for (qsizetype position = 0; position < text.size(); ++position) {
+    const bool digit = kShape[position] == '0';
+    if (digit ? !IsDigit(text[position]) : text[position] != kShape[position]) return std::nullopt;
+  }
+  const int year = DigitsAt(text, 0, 4), month = DigitsAt(text, 5, 2), day = DigitsAt(text, 8, 2);
+  const int hour = DigitsAt(text, 11, 2), minute = DigitsAt(text, 14, 2);
+  const int second = DigitsAt(text, 17, 2);
+  if (month < 1 || month > 12 || day < 1 || day > DaysInMonth(year, month) || hour > 23 ||
+      minute > 59 || second > 59) {
+    return std::nullopt;
+  }
+  const double dayNumber =
+      static_cast<double>(UnixDayFromCivil(year, month, day) - kUnixDayOfEpoch);
+  const double timeOfDay = static_cast<double>((hour * 60 + minute) * 60 + second) / kSecondsPerDay;
+  return dayNumber < 0 ? dayNumber - timeOfDay : dayNumber + timeOfDay;
+}
+
 }  // namespace
 
 double DaysFromCivil(int year, int month, int day) {
@@ -97,6 +130,7 @@ double DaysFromCivil(int year, int month, int day) {
 }
 
 std::optional<double> ParseStoredDateTime(QByteArrayView text) {
+  if (const std::optional<double> common = ParseCommonDateTime(text)) return common;
   if (text.size() >= 3 && text[2] == ':') return ParseTimeOfDay(text, 0);
   qsizetype position = 0;
   int year = 0, month = 0, day = 0;
