@@ -1,11 +1,13 @@
 #include "BenchServer.h"
 
 #include <libpq-fe.h>
+#include <unistd.h>
 
 #include <QProcess>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 #include "BenchDatabases.h"
@@ -86,6 +88,28 @@ QString BenchServerConnectionString(int orderCount) {
   QString dataSource = QString::fromStdString(BenchServerSchemaConninfo(orderCount));
   dataSource.replace(u'"', QLatin1String("\"\""));
   return QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\"").arg(dataSource);
+}
+
+int ProgramServerProcess(int orderCount) {
+  const std::string pid = Run(BenchServerSchemaConninfo(orderCount),
+                              "SELECT pid FROM pg_stat_activity WHERE application_name = 'orders' "
+                              "AND pid <> pg_backend_pid() LIMIT 1");
+  return pid.empty() ? 0 : std::stoi(pid);
+}
+
+double ProcessCpuMilliseconds(int pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  // The fields after the command name, which is in parentheses and may hold blanks: user and
+  // system time are the 12th and 13th of them, in clock ticks.
+  std::istringstream fields(line.substr(line.rfind(')') + 2));
+  std::string field;
+  double ticks = 0;
+  for (int index = 1; index <= 13 && fields >> field; ++index) {
+    if (index >= 12) ticks += std::stod(field);
+  }
+  return ticks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 ResidentMemory ReadResidentMemory() {

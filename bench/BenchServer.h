@@ -17,6 +17,15 @@ std::string BenchServerSchemaConninfo(int orderCount);
 // The same as the program's connection string: "Provider=PostgreSQL;Data Source=...".
 QString BenchServerConnectionString(int orderCount);
 
+// The server process serving the program's own connection to the benchmark server (its
+// application name is the program's), found from another connection; 0 when there is none.
+int ProgramServerProcess(int orderCount);
+
+// The processor time a process on this machine has spent so far, user and system, in
+// milliseconds: on a busy machine, what the server spent alongside the client shows what the
+// wall-clock time alone cannot.
+double ProcessCpuMilliseconds(int pid);
+
 // The process's resident memory now, and the most it has held since ResetPeakResidentBytes().
 struct ResidentMemory {
   std::int64_t currentBytes = 0;

@@ -55,6 +55,21 @@ void ReportServerMemory(benchmark::State& state, Measure measure, const OpenMemo
   state.counters["peak_per_held"] = peakResident / heldResident;
 }
 
+// The server's processor time over a benchmark's iterations, per iteration.
+class ServerCpu {
+ public:
+  explicit ServerCpu(int pid) : pid_(pid), start_(pid ? ProcessCpuMilliseconds(pid) : 0) {}
+  void report(benchmark::State& state) const {
+    if (pid_ == 0) return;
+    state.counters["server_cpu_ms"] = benchmark::Counter(ProcessCpuMilliseconds(pid_) - start_,
+                                                         benchmark::Counter::kAvgIterations);
+  }
+
+ private:
+  int pid_;
+  double start_;
+};
+
 // Pauses the clock while memory is read, so that the reading is not timed.
 class MemoryProbe {
  public:
@@ -94,6 +109,7 @@ void BareLibpqLoop(benchmark::State& state) {
     PQfinish(connection);
     return;
   }
+  const ServerCpu serverCpu(PQbackendPID(connection));
   for (auto _ : state) {
     PQsendQuery(connection, kSelectOrders);
     PQsetSingleRowMode(connection);
@@ -110,6 +126,7 @@ void BareLibpqLoop(benchmark::State& state) {
     }
     benchmark::DoNotOptimize(checksum);
   }
+  serverCpu.report(state);
   PQfinish(connection);
   state.counters["rows"] = static_cast<double>(orderCount);
 }
@@ -125,6 +142,7 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
     return;
   }
   MemoryProbe probe(state, measure);
+  const ServerCpu serverCpu(ProgramServerProcess(orderCount));
   std::int64_t heldBytes = 0;
   for (auto _ : state) {
     probe.beforeOpen();
@@ -135,6 +153,7 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
     cursor.reset();
     state.ResumeTiming();
   }
+  serverCpu.report(state);
   ReportServerMemory(state, measure, probe.memory(), heldBytes);
 }
 
@@ -157,6 +176,7 @@ void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
     return;
   }
   MemoryProbe probe(state, measure);
+  const ServerCpu serverCpu(ProgramServerProcess(orderCount));
   for (auto _ : state) {
     probe.beforeOpen();
     table->Open();
@@ -165,6 +185,7 @@ void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
     table->Close();
     state.ResumeTiming();
   }
+  serverCpu.report(state);
   ReportServerMemory(state, measure, probe.memory(), std::nullopt);
 }
 #endif

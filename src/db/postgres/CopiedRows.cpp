@@ -62,23 +62,30 @@ bool ReadCopyData(PGconn* server, const std::vector<ServerColumn>& columns, RowS
 
 bool CopyTextRow::read(QByteArrayView line, int columnCount) {
   if (line.endsWith('\n')) line.chop(1);
-  if (columnCount == 0) return line.isEmpty();
   texts_.clear();
   nulls_.clear();
   unescapedTexts_.resize(0);
   unescapedTexts_.reserve(line.size());
-  qsizetype start = 0;
-  while (static_cast<int>(texts_.size()) < columnCount) {
-    qsizetype end = line.indexOf('\t', start);
-    if (end < 0) end = line.size();
-    const QByteArrayView field = line.sliced(start, end - start);
-    const bool null = field == "\\N";
+  if (columnCount == 0) return line.isEmpty();
+  // One pass over the line, short fields being the rule: no call per field to find its end.
+  const char* const begin = line.data();
+  const char* const end = begin + line.size();
+  const char* fieldStart = begin;
+  bool escaped = false;
+  for (const char* position = begin;; ++position) {
+    if (position != end && *position != '\t') {
+      escaped = escaped || *position == '\\';
+      continue;
+    }
+    const QByteArrayView field(fieldStart, position - fieldStart);
+    const bool null = escaped && field == "\\N";
     nulls_.push_back(null);
-    texts_.push_back(null || !field.contains('\\') ? field : unescaped(field));
-    start = end + 1;
-    if (end == line.size()) break;
+    texts_.push_back(null || !escaped ? field : unescaped(field));
+    if (position == end) break;
+    fieldStart = position + 1;
+    escaped = false;
   }
-  return static_cast<int>(texts_.size()) == columnCount && start == line.size() + 1;
+  return static_cast<int>(texts_.size()) == columnCount;
 }
 
 QByteArrayView CopyTextRow::unescaped(QByteArrayView field) {
