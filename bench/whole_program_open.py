@@ -6,9 +6,10 @@ window is taken. The same on a tiny file is taken away, which leaves the open of
 set against a bare SQLite loop that steps the same select and reads every column as stored, texts
 as UTF-8 (the benchmark BareSqliteLoopUtf8). Every figure comes from the same run, the runs of the
 three interleaved, and the median of each is reported, as elapsed time (what a user waits) and as
-processor time (the program's from start to exit, steadier on a busy machine).
+processor time (the program's from start to exit, steadier on a busy machine). With --before, an
+earlier build of the program is timed in the same runs, so that a change is judged side by side.
 
-usage: whole_program_open.py PROGRAM BENCH SAMPLE_TOOL [--orders N] [--runs N]
+usage: whole_program_open.py PROGRAM BENCH SAMPLE_TOOL [--orders N] [--runs N] [--before PROGRAM]
 """
 
 import argparse
@@ -119,7 +120,11 @@ def main():
     parser.add_argument("sample_tool")
     parser.add_argument("--orders", type=int, default=1000000)
     parser.add_argument("--runs", type=int, default=5)
+    parser.add_argument("--before", help="an earlier build of the program, timed alongside")
     arguments = parser.parse_args()
+    programs = {"": arguments.program}
+    if arguments.before:
+        programs = {"before: ": arguments.before, "after: ": arguments.program}
 
     big = sample_file(arguments.sample_tool, arguments.orders)
     tiny = sample_file(arguments.sample_tool, TINY_ORDERS)
@@ -127,25 +132,30 @@ def main():
     try:
         connection = xdisplay.Display(display_name)
         connection.screen().root.change_attributes(event_mask=X.SubstructureNotifyMask)
-        time_to_window(arguments.program, big, connection, display_name)  # warms the caches
-        bare, on_big, on_tiny = [], [], []
+        for program in programs.values():  # warms the caches
+            time_to_window(program, big, connection, display_name)
+        bare = []
+        on_big = {label: [] for label in programs}
+        on_tiny = {label: [] for label in programs}
         for _ in range(arguments.runs):
             bare.append(bare_loop_seconds(arguments.bench, arguments.orders))
-            on_big.append(time_to_window(arguments.program, big, connection, display_name))
-            on_tiny.append(time_to_window(arguments.program, tiny, connection, display_name))
+            for label, program in programs.items():
+                on_big[label].append(time_to_window(program, big, connection, display_name))
+                on_tiny[label].append(time_to_window(program, tiny, connection, display_name))
         connection.close()
     finally:
         server.terminate()
         server.wait()
 
     print(f"orders: {arguments.orders}, runs: {arguments.runs}")
-    on_big_median = report(f"window shown, {arguments.orders} orders", on_big)
-    on_tiny_median = report(f"window shown, {TINY_ORDERS} orders", on_tiny)
     bare_median = report("bare UTF-8 loop", bare)
-    for index, kind in enumerate(("elapsed", "processor")):
-        opening = on_big_median[index] - on_tiny_median[index]
-        print(f"{kind}: opening the rows {opening:.3f} s, "
-              f"ratio to the bare loop {opening / bare_median[index]:.2f}")
+    for label in programs:
+        on_big_median = report(f"{label}window shown, {arguments.orders} orders", on_big[label])
+        on_tiny_median = report(f"{label}window shown, {TINY_ORDERS} orders", on_tiny[label])
+        for index, kind in enumerate(("elapsed", "processor")):
+            opening = on_big_median[index] - on_tiny_median[index]
+            print(f"{label}{kind}: opening the rows {opening:.3f} s, "
+                  f"ratio to the bare loop {opening / bare_median[index]:.2f}")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LargeBlocks.h"
+#include "ReadyBlocks.h"
 
 namespace db {
 
@@ -84,7 +85,7 @@ class ChunkedArray {
       last.block.grow(capacity * sizeof(T));
       return;
     }
-    chunks_.push_back(Chunk{Block(kChunkSize * sizeof(T)), 0});
+    chunks_.push_back(Chunk{ReadyBlocks::NewBlock(kChunkSize * sizeof(T)), 0});
   }
 
   std::vector<Chunk> chunks_;  // every chunk but the last holds exactly kChunkSize

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "DatabaseError.h"
+#include "ReadyBlocks.h"
 
 namespace db {
 namespace {
@@ -78,7 +79,7 @@ char16_t* TextArena::reserve(std::size_t units) {
   const std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
   Chunk chunk;
   chunk.capacity = std::max(units, standard);
-  chunk.units = Block(chunk.capacity * sizeof(char16_t));
+  chunk.units = ReadyBlocks::NewBlock(chunk.capacity * sizeof(char16_t));
   chunks_.push_back(std::move(chunk));
   return chunks_.back().begin();
 }

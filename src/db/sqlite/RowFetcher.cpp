@@ -2,6 +2,7 @@
 
 #include "SqliteStatement.h"
 #include "ValueDecoding.h"
+#include "db/ReadyBlocks.h"
 
 namespace db {
 namespace {
@@ -39,6 +40,7 @@ void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& de
 void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                RowStore& store) {
   ResetOnExit reset(statement);
+  const ReadyBlocks readyBlocks;
   while (StepRow(statement)) {
     AppendCurrentRow(statement, decodeTypes, store);
     store.endAppendedRow();
