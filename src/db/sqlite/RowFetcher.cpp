@@ -41,8 +41,12 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
                RowStore& store) {
   ResetOnExit reset(statement);
   const ReadyBlocks readyBlocks;
+  std::vector<ColumnDecoder> decoders(decodeTypes.begin(), decodeTypes.end());
+  const int columnCount = static_cast<int>(decoders.size());
   while (StepRow(statement)) {
-    AppendCurrentRow(statement, decodeTypes, store);
+    for (int column = 0; column < columnCount; ++column) {
+      store.appendCell(column, decoders[column].decode(statement, column));
+    }
     store.endAppendedRow();
   }
   store.shrinkToFit();

@@ -1,6 +1,7 @@
 #include "ValueDecoding.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "db/StoredDateTime.h"
@@ -95,6 +96,38 @@ StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type
     default:
       return FromText(statement, index, type);  // text, or a blob read as its bytes
   }
+}
+
+}  // namespace db
+
+namespace db {
+
+StoredCell ColumnDecoder::decode(sqlite3_stmt* statement, int index) {
+  const int storedType = sqlite3_column_type(statement, index);
+  if (storedType == SQLITE_NULL) return StoredCell::Null();
+  if (text_) return StoredCell::Utf8(Utf8Text(statement, index));
+  switch (storedType) {
+    case SQLITE_INTEGER:
+      return FromInteger(statement, index, type_);
+    case SQLITE_FLOAT:
+      return FromReal(statement, index, type_);
+    default:
+      if (type_ == ColumnType::DateTime) return decodeDateText(Utf8Text(statement, index));
+      return StoredCell::Utf8(Utf8Text(statement, index));
+  }
+}
+
+StoredCell ColumnDecoder::decodeDateText(QByteArrayView text) {
+  // An empty view may hold no pointer, which memcmp and memcpy must not be given.
+  const bool same = text.size() == lastDateSize_ &&
+                    (text.isEmpty() || std::memcmp(text.data(), lastDate_, text.size()) == 0);
+  if (!same) {
+    lastDays_ = ParseStoredDateTime(text);
+    const bool kept = text.size() <= kLongestKept;
+    lastDateSize_ = kept ? text.size() : -1;
+    if (kept && !text.isEmpty()) std::memcpy(lastDate_, text.data(), text.size());
+  }
+  return lastDays_ ? StoredCell::Real(*lastDays_) : StoredCell::Utf8(text);
 }
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <optional>
 #include <vector>
 
 #include "db/ColumnDescription.h"
@@ -21,5 +22,25 @@ std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types);
 // a fraction in an integer column) is kept as it was stored. Text views point into the statement
 // and live until the next step.
 StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type);
+
+// Decodes one column of many rows in turn exactly as DecodeColumnValue does, faster: neighbouring
+// rows often hold the same date, so the last date text and its decoding are kept.
+class ColumnDecoder {
+ public:
+  explicit ColumnDecoder(ColumnType type)
+      : type_(type), text_(StorageFor(type) == RowStore::Storage::Text) {}
+  StoredCell decode(sqlite3_stmt* statement, int index);
+
+ private:
+  static constexpr qsizetype kLongestKept = 32;  // bytes; "YYYY-MM-DD HH:MM:SS.fff" fits
+
+  StoredCell decodeDateText(QByteArrayView text);
+
+  ColumnType type_;
+  bool text_;                         // held as text whatever its storage class
+  char lastDate_[kLongestKept] = {};  // the last date text decoded
+  qsizetype lastDateSize_ = -1;       // its bytes; -1 before the first
+  std::optional<double> lastDays_;    // what it decoded to
+};
 
 }  // namespace db
