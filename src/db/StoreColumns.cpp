@@ -16,52 +16,85 @@ TextArena::Span TextStoreColumn::store(const StoredCell& cell) {
   return StoreText(texts_, cell);
 }
 
-quint8 TextStoreColumn::lengthCode(std::size_t storageRow, const StoredCell& cell,
-                                   const TextArena::Span& span) {
-  if (cell.kind == CellValue::Kind::Null) return kNull;
-  if (span.length < kLongText) return static_cast<quint8>(span.length);
-  longLengths_[storageRow] = span.length;
-  return kLongText;
+quint32 TextStoreColumn::lengthOf(std::size_t storageRow) const {
+  const quint8 code = lengths_[storageRow];
+  if (code < kPlacedAside) return code;
+  return code == kLongText ? longLengths_.at(storageRow) : 0;
+}
+
+TextArena::Reference TextStoreColumn::expectedReference(std::size_t storageRow) const {
+  const std::size_t first = storageRow - storageRow % kGroupRows;
+  TextArena::Reference reference = groupStarts_[storageRow / kGroupRows];
+  for (std::size_t row = first; row < storageRow; ++row) reference += lengthOf(row);
+  return reference;
 }
 
 void TextStoreColumn::append(const StoredCell& cell) {
+  const std::size_t row = lengths_.size();
+  if (row % kGroupRows == 0) {
+    groupStarts_.push_back(0);
+    groupStarted_ = false;
+  }
   const TextArena::Span span = store(cell);
-  lengths_.push_back(lengthCode(references_.size(), cell, span));
-  references_.push_back(span.reference);
+  if (cell.kind == CellValue::Kind::Null) {
+    lengths_.push_back(kNull);
+    return;
+  }
+  if (span.length > 0 && !groupStarted_) {
+    groupStarts_[row / kGroupRows] = span.reference;
+    groupStarted_ = true;
+  } else if (span.length > 0 && span.reference != expectedReference(row)) {
+    placedAside_[row] = PlacedText{false, span};
+    lengths_.push_back(kPlacedAside);
+    return;
+  }
+  if (span.length >= kPlacedAside) longLengths_[row] = span.length;
+  lengths_.push_back(span.length >= kPlacedAside ? kLongText : static_cast<quint8>(span.length));
 }
 
+// The old text stays in the arena, where the rows after it in its group still count it.
 void TextStoreColumn::assign(std::size_t storageRow, const StoredCell& cell) {
-  const TextArena::Span span = store(cell);  // the old text stays unused in the arena
-  lengths_[storageRow] = lengthCode(storageRow, cell, span);
-  references_[storageRow] = span.reference;
+  const TextArena::Span span = store(cell);
+  placedAside_[storageRow] = PlacedText{cell.kind == CellValue::Kind::Null, span};
 }
 
 CellValue TextStoreColumn::value(std::size_t storageRow) const {
   CellValue value;
-  const quint8 code = lengths_[storageRow];
-  if (code == kNull) return value;
-  const quint32 length = code == kLongText ? longLengths_.at(storageRow) : code;
+  if (!placedAside_.empty()) {
+    if (const auto placed = placedAside_.find(storageRow); placed != placedAside_.end()) {
+      if (placed->second.null) return value;
+      value.kind = CellValue::Kind::Text;
+      value.text = texts_.text(placed->second.span.reference, placed->second.span.length);
+      return value;
+    }
+  }
+  if (lengths_[storageRow] == kNull) return value;
   value.kind = CellValue::Kind::Text;
-  value.text = texts_.text(references_[storageRow], length);
+  const quint32 length = lengthOf(storageRow);
+  value.text = texts_.text(length == 0 ? 0 : expectedReference(storageRow), length);
   return value;
 }
 
 void TextStoreColumn::shrinkToFit() {
-  references_.shrinkToFit();
   lengths_.shrinkToFit();
+  groupStarts_.shrinkToFit();
   texts_.shrinkToFit();
 }
 
 void TextStoreColumn::clear() {
-  references_.clear();
   lengths_.clear();
+  groupStarts_.clear();
+  groupStarted_ = false;
   longLengths_.clear();
+  placedAside_.clear();
   texts_.clear();
 }
 
 std::size_t TextStoreColumn::memoryBytes() const {
-  return references_.memoryBytes() + lengths_.memoryBytes() + texts_.memoryBytes() +
-         longLengths_.size() * (sizeof(std::size_t) + sizeof(quint32) + 2 * sizeof(void*));
+  constexpr std::size_t kMapNodeBytes = sizeof(std::size_t) + 2 * sizeof(void*);
+  return lengths_.memoryBytes() + groupStarts_.memoryBytes() + texts_.memoryBytes() +
+         longLengths_.size() * (kMapNodeBytes + sizeof(quint32)) +
+         placedAside_.size() * (kMapNodeBytes + sizeof(PlacedText));
 }
 
 qint64 NumberStoreColumn::slotOf(const StoredCell& cell) {

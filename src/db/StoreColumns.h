@@ -11,8 +11,11 @@
 
 namespace db {
 
-// One column of text values: per row a 32-bit reference into the column's text arena and a
-// one-byte length; the rare text of 254 units or more keeps its length aside.
+// One column of text values. Fetched texts lie back to back in the column's text arena, so a row
+// keeps only a one-byte length, and a group of kGroupRows rows one 32-bit reference to where its
+// first text starts; a row's text starts where the texts of the rows before it in its group end.
+// The rare text of 253 units or more keeps its length aside; a text that does not lie where its
+// group expects it (the first of a new arena chunk, one assigned later) keeps its own place aside.
 class TextStoreColumn {
  public:
   void append(const StoredCell& cell);
@@ -23,15 +26,26 @@ class TextStoreColumn {
   std::size_t memoryBytes() const;
 
  private:
-  static constexpr quint8 kLongText = 254;  // the length is in longLengths_
+  static constexpr std::size_t kGroupRows = 16;
+  static constexpr quint8 kPlacedAside = 253;  // the text is in placedAside_
+  static constexpr quint8 kLongText = 254;     // the length is in longLengths_
   static constexpr quint8 kNull = 255;
 
-  TextArena::Span store(const StoredCell& cell);
-  quint8 lengthCode(std::size_t storageRow, const StoredCell& cell, const TextArena::Span& span);
+  // Where a text is when it is not where its group expects it; no text at all when null.
+  struct PlacedText {
+    bool null = false;
+    TextArena::Span span;
+  };
 
-  ChunkedArray<TextArena::Reference> references_;
-  ChunkedArray<quint8> lengths_;                          // the length, kLongText or kNull
+  TextArena::Span store(const StoredCell& cell);
+  quint32 lengthOf(std::size_t storageRow) const;  // the units its group counts for the row
+  TextArena::Reference expectedReference(std::size_t storageRow) const;
+
+  ChunkedArray<quint8> lengths_;                          // the length, or one of the codes above
+  ChunkedArray<TextArena::Reference> groupStarts_;        // where each group's first text starts
+  bool groupStarted_ = false;                             // the last group has its start
   std::unordered_map<std::size_t, quint32> longLengths_;  // by storage row
+  std::unordered_map<std::size_t, PlacedText> placedAside_;  // by storage row
   TextArena texts_;
 };
 
