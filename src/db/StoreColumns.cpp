@@ -1,12 +1,19 @@
 #include "StoreColumns.h"
 
 #include <bit>
+#include <limits>
 
 namespace db {
 namespace {
 
 TextArena::Span StoreText(TextArena& texts, const StoredCell& cell) {
   return cell.utf8.isEmpty() ? texts.append(cell.utf16) : texts.appendUtf8(cell.utf8);
+}
+
+bool FitsNarrowSlot(CellValue::Kind kind, qint64 slot) {
+  return kind == CellValue::Kind::Null ||
+         (kind == CellValue::Kind::Integer && slot >= std::numeric_limits<qint32>::min() &&
+          slot <= std::numeric_limits<qint32>::max());
 }
 
 }  // namespace
@@ -113,20 +120,38 @@ qint64 NumberStoreColumn::slotOf(const StoredCell& cell) {
   return 0;
 }
 
+void NumberStoreColumn::widen() {
+  for (std::size_t row = 0; row < narrowSlots_.size(); ++row) slots_.push_back(narrowSlots_[row]);
+  narrowSlots_.clear();
+  narrow_ = false;
+}
+
 void NumberStoreColumn::append(const StoredCell& cell) {
-  slots_.push_back(slotOf(cell));
+  const qint64 slot = slotOf(cell);
+  if (narrow_ && !FitsNarrowSlot(cell.kind, slot)) widen();
+  if (narrow_) {
+    narrowSlots_.push_back(static_cast<qint32>(slot));
+  } else {
+    slots_.push_back(slot);
+  }
   kinds_.push_back(cell.kind);
 }
 
 void NumberStoreColumn::assign(std::size_t storageRow, const StoredCell& cell) {
-  slots_[storageRow] = slotOf(cell);
+  const qint64 slot = slotOf(cell);
+  if (narrow_ && !FitsNarrowSlot(cell.kind, slot)) widen();
+  if (narrow_) {
+    narrowSlots_[storageRow] = static_cast<qint32>(slot);
+  } else {
+    slots_[storageRow] = slot;
+  }
   kinds_.set(storageRow, cell.kind);
 }
 
 CellValue NumberStoreColumn::value(std::size_t storageRow) const {
   CellValue value;
   value.kind = kinds_[storageRow];
-  const qint64 slot = slots_[storageRow];
+  const qint64 slot = narrow_ ? narrowSlots_[storageRow] : slots_[storageRow];
   switch (value.kind) {
     case CellValue::Kind::Null:
       break;
@@ -147,19 +172,23 @@ CellValue NumberStoreColumn::value(std::size_t storageRow) const {
 }
 
 void NumberStoreColumn::shrinkToFit() {
+  narrowSlots_.shrinkToFit();
   slots_.shrinkToFit();
   kinds_.shrinkToFit();
   texts_.shrinkToFit();
 }
 
 void NumberStoreColumn::clear() {
+  narrow_ = true;
+  narrowSlots_.clear();
   slots_.clear();
   kinds_.clear();
   texts_.clear();
 }
 
 std::size_t NumberStoreColumn::memoryBytes() const {
-  return slots_.memoryBytes() + kinds_.memoryBytes() + texts_.memoryBytes();
+  return narrowSlots_.memoryBytes() + slots_.memoryBytes() + kinds_.memoryBytes() +
+         texts_.memoryBytes();
 }
 
 }  // namespace db

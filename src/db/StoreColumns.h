@@ -49,9 +49,10 @@ class TextStoreColumn {
   TextArena texts_;
 };
 
-// One column of numbers (or dates, held as days): an 8-byte slot and a 2-bit kind per row. A
-// value that came as text (a stored value that does not fit the declared type) lives in the
-// column's own text arena, its reference and length in the slot.
+// One column of numbers (or dates, held as days): an 8-byte slot and a 2-bit kind per row, or a
+// 4-byte slot while every value is null or an integer that fits in 32 bits, as keys, counts and
+// most amounts do. A value that came as text (a stored value that does not fit the declared type)
+// lives in the column's own text arena, its reference and length in the slot.
 class NumberStoreColumn {
  public:
   void append(const StoredCell& cell);
@@ -63,7 +64,11 @@ class NumberStoreColumn {
 
  private:
   qint64 slotOf(const StoredCell& cell);
+  // Moves every slot to the 8-byte slots, once a value needs one.
+  void widen();
 
+  bool narrow_ = true;                // the slots are in narrowSlots_
+  ChunkedArray<qint32> narrowSlots_;  // while narrow: the integers
   ChunkedArray<qint64> slots_;  // the integer, the double's bits, or a text's length and reference
   PackedKinds kinds_;
   TextArena texts_;
