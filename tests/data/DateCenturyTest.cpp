@@ -15,16 +15,15 @@ struct DateCenturyCase {
   QString shown;
 };
 
-class DateCenturyTest : public OrderDataTest,
-                        public testing::WithParamInterface<DateCenturyCase> {};
+class DateCenturyTest : public EngineCaseOrderDataTest<DateCenturyCase> {};
 
 TEST_P(DateCenturyTest, ShowsFourDigitsAndKeepsTheCenturyWhenGivenBack) {
-  LocaleScope locale(GetParam().locale);
+  LocaleScope locale(testCase().locale);
   database.exec(
       QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 訂單日期, 要貨日期) VALUES (1, '%1', '%1')")
-          .arg(GetParam().stored));
+          .arg(testCase().stored));
   data::TADOTable& table = openOrders();
-  EXPECT_EQ(components().orderDate->DisplayText(), GetParam().shown);
+  EXPECT_EQ(components().orderDate->DisplayText(), testCase().shown);
 
   // The text shown, typed back into another date of the same row, stores the same date.
   table.Edit();
@@ -32,9 +31,10 @@ TEST_P(DateCenturyTest, ShowsFourDigitsAndKeepsTheCenturyWhenGivenBack) {
   requiredDate->SetValue(QDateTime(QDate(2000, 1, 1), QTime(0, 0)));
   requiredDate->SetText(components().orderDate->Text());
   table.Post();
-  EXPECT_EQ(database.text(
-                QStringLiteral("SELECT julianday(要貨日期) = julianday(訂單日期) FROM 訂貨主檔")),
-            QStringLiteral("1"))
+  // SQLite may hold one date as text and the other as a number.
+  const PerEngine sameDate{"SELECT julianday(要貨日期) = julianday(訂單日期) FROM 訂貨主檔",
+                           "SELECT 要貨日期 = 訂單日期 FROM 訂貨主檔"};
+  EXPECT_EQ(database.number(sameDate.on(database.engine())), 1)
       << database.text(QStringLiteral("SELECT 要貨日期 FROM 訂貨主檔")).toStdString();
 }
 
@@ -50,8 +50,7 @@ const DateCenturyCase dateCenturyCases[] = {
     {"german_2050", german, "2050-03-01", "01.03.2050"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Centuries, DateCenturyTest, testing::ValuesIn(dateCenturyCases),
-                         CaseName());
+ON_EVERY_ENGINE_FOR_EACH(DateCenturyTest, testing::ValuesIn(dateCenturyCases));
 
 TEST_F(OrderDataTest, YearTypedInTwoDigitsFallsWithinFiftyYearsOfToday) {
   LocaleScope locale(QLocale(QLocale::English, QLocale::UnitedStates));

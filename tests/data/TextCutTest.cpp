@@ -1,5 +1,5 @@
 // A text written to a WideString field is cut to Size UTF-16 units without ever splitting a
-// character, and the file gets valid UTF-8 only.
+// character, and the database gets valid UTF-8 only.
 
 #include "OrderDataTest.h"
 #include "TestHelpers.h"
@@ -12,20 +12,23 @@ struct TextCutCase {
   QString kept;
 };
 
-class TextCutTest : public OrderDataTest, public testing::WithParamInterface<TextCutCase> {};
+class TextCutTest : public EngineCaseOrderDataTest<TextCutCase> {};
 
 TEST_P(TextCutTest, KeepsWholeCharactersAndWritesValidUtf8) {
   addOrders(1);
   data::TADOTable& table = openOrders();
   table.Edit();
 
-  components().customerCode->SetText(GetParam().typed);
-  EXPECT_EQ(components().customerCode->Text(), GetParam().kept);
+  components().customerCode->SetText(testCase().typed);
+  EXPECT_EQ(components().customerCode->Text(), testCase().kept);
   table.Post();
 
-  // The bytes in the file, compared with the UTF-8 of what was kept.
-  EXPECT_EQ(database.text(QStringLiteral("SELECT hex(客戶編號) FROM 訂貨主檔")),
-            QString::fromLatin1(GetParam().kept.toUtf8().toHex().toUpper()));
+  // The bytes stored, compared with the UTF-8 of what was kept.
+  const PerEngine storedBytes{
+      "SELECT hex(客戶編號) FROM 訂貨主檔",
+      "SELECT upper(encode(convert_to(客戶編號, 'UTF8'), 'hex')) FROM 訂貨主檔"};
+  EXPECT_EQ(database.text(storedBytes.on(database.engine())),
+            QString::fromLatin1(testCase().kept.toUtf8().toHex().toUpper()));
 }
 
 const QChar highSurrogate(0xD840);
@@ -41,6 +44,6 @@ const TextCutCase textCutCases[] = {
     {"lone_low_surrogate", lowSurrogate + QStringLiteral("x"), QStringLiteral("\uFFFDx")},
 };
 
-INSTANTIATE_TEST_SUITE_P(Cuts, TextCutTest, testing::ValuesIn(textCutCases), CaseName());
+ON_EVERY_ENGINE_FOR_EACH(TextCutTest, testing::ValuesIn(textCutCases));
 
 }  // namespace
