@@ -50,11 +50,13 @@ void TextStoreColumn::append(const StoredCell& cell) {
   if (span.length > 0 && !groupStarted_) {
     groupStarts_[row / kGroupRows] = span.reference;
     groupStarted_ = true;
-  } else if (span.length > 0 && span.reference != expectedReference(row)) {
+    nextInGroup_ = span.reference;
+  } else if (span.length > 0 && span.reference != nextInGroup_) {
     placedAside_[row] = PlacedText{false, span};
     lengths_.push_back(kPlacedAside);
     return;
   }
+  nextInGroup_ += span.length;
   if (span.length >= kPlacedAside) longLengths_[row] = span.length;
   lengths_.push_back(span.length >= kPlacedAside ? kLongText : static_cast<quint8>(span.length));
 }

@@ -41,10 +41,11 @@ class TextStoreColumn {
   quint32 lengthOf(std::size_t storageRow) const;  // the units its group counts for the row
   TextArena::Reference expectedReference(std::size_t storageRow) const;
 
-  ChunkedArray<quint8> lengths_;                          // the length, or one of the codes above
-  ChunkedArray<TextArena::Reference> groupStarts_;        // where each group's first text starts
-  bool groupStarted_ = false;                             // the last group has its start
-  std::unordered_map<std::size_t, quint32> longLengths_;  // by storage row
+  ChunkedArray<quint8> lengths_;                    // the length, or one of the codes above
+  ChunkedArray<TextArena::Reference> groupStarts_;  // where each group's first text starts
+  bool groupStarted_ = false;                       // the last group has its start
+  TextArena::Reference nextInGroup_ = 0;            // where the last group's next text is expected
+  std::unordered_map<std::size_t, quint32> longLengths_;     // by storage row
   std::unordered_map<std::size_t, PlacedText> placedAside_;  // by storage row
   TextArena texts_;
 };

@@ -58,16 +58,6 @@ StoredCell FromReal(sqlite3_stmt* statement, int index, ColumnType type) {
   }
 }
 
-StoredCell FromText(sqlite3_stmt* statement, int index, ColumnType type) {
-  const QByteArrayView text = Utf8Text(statement, index);
-  if (type == ColumnType::DateTime) {
-    if (const std::optional<double> days = ParseStoredDateTime(text)) {
-      return StoredCell::Real(*days);
-    }
-  }
-  return StoredCell::Utf8(text);
-}
-
 }  // namespace
 
 RowStore::Storage StorageFor(ColumnType type) {
@@ -82,39 +72,24 @@ std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types) 
   return storage;
 }
 
-StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type) {
-  const int storedType = sqlite3_column_type(statement, index);
-  if (storedType == SQLITE_NULL) return StoredCell::Null();
-  // A text column takes every value as text, numbers in their SQLite text form.
-  if (StorageFor(type) == RowStore::Storage::Text)
-    return StoredCell::Utf8(Utf8Text(statement, index));
-  switch (storedType) {
-    case SQLITE_INTEGER:
-      return FromInteger(statement, index, type);
-    case SQLITE_FLOAT:
-      return FromReal(statement, index, type);
-    default:
-      return FromText(statement, index, type);  // text, or a blob read as its bytes
-  }
-}
-
-}  // namespace db
-
-namespace db {
-
 StoredCell ColumnDecoder::decode(sqlite3_stmt* statement, int index) {
   const int storedType = sqlite3_column_type(statement, index);
   if (storedType == SQLITE_NULL) return StoredCell::Null();
+  // A text column takes every value as text, numbers in their SQLite text form.
   if (text_) return StoredCell::Utf8(Utf8Text(statement, index));
   switch (storedType) {
     case SQLITE_INTEGER:
       return FromInteger(statement, index, type_);
     case SQLITE_FLOAT:
       return FromReal(statement, index, type_);
-    default:
+    default:  // text, or a blob read as its bytes
       if (type_ == ColumnType::DateTime) return decodeDateText(Utf8Text(statement, index));
       return StoredCell::Utf8(Utf8Text(statement, index));
   }
+}
+
+StoredCell DecodeColumnValue(sqlite3_stmt* statement, int index, ColumnType type) {
+  return ColumnDecoder(type).decode(statement, index);
 }
 
 StoredCell ColumnDecoder::decodeDateText(QByteArrayView text) {
