@@ -14,8 +14,7 @@ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-# Full stacks, so that a leak inside a system library is recognised as such.
-export LSAN_OPTIONS="fast_unwind_on_malloc=0:suppressions=$root/scripts/leak-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt"
 
 status=0
 for name in "${targets[@]}"; do

@@ -13,7 +13,7 @@ cmake --build "$build" -j "$(nproc)"
 export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS="fast_unwind_on_malloc=0:suppressions=$root/scripts/leak-suppressions.txt"
+export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt"
 
 echo "== the whole suite under the sanitizers"
 cd "$build"

@@ -33,12 +33,16 @@ void NavigatorButton::act() {
 }
 
 void NavigatorButton::repeat() {
-  if (!isDown()) {
-    repeatTimer_.stop();
+  // Stopped while the action runs: an error box it opens runs its own event loop, where the next
+  // tick would act, and open a box, again. The button stays down under the box, so that would
+  // never end.
+  repeatTimer_.stop();
+  if (!isDown()) return;
+  if (action_ && !action_()) {
+    abandonPress();
     return;
   }
-  repeatTimer_.setInterval(kRepeatIntervalMilliseconds);
-  if (action_ && !action_()) abandonPress();
+  if (isDown()) repeatTimer_.start(kRepeatIntervalMilliseconds);
 }
 
 void NavigatorButton::abandonPress() {

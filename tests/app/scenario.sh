@@ -31,13 +31,22 @@ trap cleanup EXIT
 
 fail() {
   echo "FAILED: $*" >&2
+  # What the program said, such as a sanitizer's report, is in the folder about to be removed.
+  if [ -s "$work/program-output.txt" ]; then
+    echo "the program's output:" >&2
+    tail -n 80 "$work/program-output.txt" >&2
+  fi
+  if [ -s "$work/display-output.txt" ]; then
+    echo "the virtual display's output:" >&2
+    tail -n 20 "$work/display-output.txt" >&2
+  fi
   exit 1
 }
 
 # A virtual display on a number the X server picks itself, so scenarios can run side by side;
 # the screen is 1024x768 unless a size is given.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >"$work/display-output.txt" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
     [ -s "$work/display-number" ] && break

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QTest>
+#include <QTimer>
 
 #include "DBNavigatorTest.h"
 #include "ModalBoxAnswerer.h"
@@ -14,6 +15,8 @@ using test_support::ModalBoxAnswerer;
 
 // Long enough for the first delay and several repeats; only "more than one move" is checked.
 constexpr int kHoldMilliseconds = 900;
+// A person reads an error box for longer than several repeat intervals.
+constexpr int kReadingMilliseconds = 500;
 
 class NavigatorRepeat : public test_support::OrdersNavigatorTest {
  protected:
@@ -50,14 +53,19 @@ TEST_F(NavigatorRepeat, HeldNextStopsAtTheEndOfTheData) {
   EXPECT_FALSE(navigator.Button(TNavigateBtn::nbNext)->isDown());
 }
 
-// A move while editing posts first; the database refusing the change makes every move fail.
+// A move while editing posts first; the database refusing the change makes every move fail. The
+// repeat must not act again while the error box is open, however long it is read.
 TEST_F(NavigatorRepeat, AFailedMoveStopsTheRepeatAndShowsTheErrorOnce) {
   database.execute(
       QStringLiteral("CREATE TRIGGER refuse_changes BEFORE UPDATE ON \"訂貨主檔\" "
                      "BEGIN SELECT RAISE(ABORT, 'changes refused'); END"));
   table.Edit();
   table.FieldByName(QStringLiteral("員工編號"))->SetAsInteger(99);
-  ModalBoxAnswerer errors(ModalBoxAnswerer::Answer::ClickOk);
+  ModalBoxAnswerer errors(ModalBoxAnswerer::Answer::ClickOk, kReadingMilliseconds);
+  // Should the repeat go on inside the error box, this release (which no box blocks) ends it, so
+  // that the test counts the boxes instead of hanging.
+  QTimer::singleShot(kHoldMilliseconds + 2 * kReadingMilliseconds, button(TNavigateBtn::nbNext),
+                     [this] { QTest::mouseRelease(button(TNavigateBtn::nbNext), Qt::LeftButton); });
 
   hold(TNavigateBtn::nbNext, kHoldMilliseconds);
 

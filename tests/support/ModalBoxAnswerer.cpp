@@ -6,7 +6,8 @@
 
 namespace test_support {
 
-ModalBoxAnswerer::ModalBoxAnswerer(Answer answer) : answer_(answer) {
+ModalBoxAnswerer::ModalBoxAnswerer(Answer answer, int readingMilliseconds)
+    : answer_(answer), readingMilliseconds_(readingMilliseconds) {
   poll_.setInterval(5);
   QObject::connect(&poll_, &QTimer::timeout, [this] { answerOpenBox(); });
   poll_.start();
@@ -19,6 +20,11 @@ ModalBoxAnswerer::~ModalBoxAnswerer() {
 void ModalBoxAnswerer::answerOpenBox() {
   auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
   if (!box || box == answeredBox_ || !box->isVisible()) return;
+  if (box != readBox_) {
+    readBox_ = box;
+    reading_.start();
+  }
+  if (reading_.elapsed() < readingMilliseconds_) return;
   answeredBox_ = box;
   texts_.append(box->text());
   captions_.append(box->windowTitle());

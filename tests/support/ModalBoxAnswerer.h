@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMessageBox>
 #include <QPointer>
 #include <QStringList>
@@ -9,12 +10,13 @@ namespace test_support {
 
 // Answers every modal message box that opens while it lives, the way a user would: a click on a
 // button, a key, or the close box. It records each box's caption and text, so that a test can
-// check what was asked or shown.
+// check what was asked or shown. Given a reading time, it answers a box only once the box has been
+// open that long, as a person reading it would; timers keep running meanwhile.
 class ModalBoxAnswerer {
  public:
   enum class Answer { ClickOk, ClickCancel, PressEscape, PressEnter, CloseBox };
 
-  explicit ModalBoxAnswerer(Answer answer);
+  explicit ModalBoxAnswerer(Answer answer, int readingMilliseconds = 0);
   ~ModalBoxAnswerer();
   ModalBoxAnswerer(const ModalBoxAnswerer&) = delete;
   ModalBoxAnswerer& operator=(const ModalBoxAnswerer&) = delete;
@@ -31,8 +33,11 @@ class ModalBoxAnswerer {
   void answerOpenBox();
 
   Answer answer_;
+  int readingMilliseconds_;            // how long a box stays open before it is answered
   QTimer poll_;                        // looks for a newly opened box from inside its modal loop
   QPointer<QMessageBox> answeredBox_;  // the box being closed, not to be answered twice
+  QPointer<QMessageBox> readBox_;      // the box being read
+  QElapsedTimer reading_;              // since the box being read was first seen
   QStringList texts_;
   QStringList captions_;
   QMessageBox::Icon lastIcon_ = QMessageBox::NoIcon;
