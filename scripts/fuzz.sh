@@ -8,13 +8,8 @@ build="$root/build-sanitize"
 seconds="${ORDERS_FUZZ_SECONDS:-30}"
 targets=(fuzz-connection-string fuzz-parameter-markers fuzz-window-definition fuzz-stored-values
   fuzz-field-text)
-echo "== clang build of the fuzz targets with the sanitizers ($build)"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DORDERS_SANITIZE=ON >/dev/null
-cmake --build "$build" -j "$(nproc)" --target "${targets[@]}"
-export ASAN_SYMBOLIZER_PATH=/usr/bin/llvm-symbolizer-14
-export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
-export LSAN_OPTIONS="suppressions=$root/scripts/leak-suppressions.txt"
+"$root/scripts/build-sanitized.sh" "${targets[@]}"
+source "$root/scripts/sanitizer-options.sh"
 
 status=0
 for name in "${targets[@]}"; do

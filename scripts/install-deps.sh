@@ -13,7 +13,7 @@ packages=(
   xvfb xdotool x11-utils imagemagick xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib
   clang-format
-  clang libclang-rt-14-dev llvm-14
+  clang libclang-rt-14-dev llvm-14 lld
 )
 
 missing=()

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The test command: installs what is missing, builds, and runs every test; then builds the fuzz
-# targets with clang and the sanitizers and runs each for a bounded time.
+# The test command: installs what is missing, builds, and runs every test; then builds everything
+# again with clang and the sanitizers, runs the whole suite there, and runs each fuzz target for a
+# bounded time.
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 
@@ -26,4 +27,6 @@ stress() {
 part "g++ build" "$root/scripts/build.sh"
 part "test suite" suite
 part "kill and two-writer tests" stress
+part "clang build with the sanitizers" "$root/scripts/build-sanitized.sh"
+part "test suite under the sanitizers" "$root/scripts/test-sanitized.sh"
 part "fuzzing" "$root/scripts/fuzz.sh"
