@@ -43,19 +43,35 @@ fail() {
   exit 1
 }
 
-# A virtual display on a number the X server picks itself, so scenarios can run side by side;
-# the screen is 1024x768 unless a size is given.
+# A virtual display of its own; the screen is 1024x768 unless a size is given. Its number is
+# drawn at random from a range far above the low numbers where servers that pick their own
+# (-displayfd) look: scenarios running side by side with such servers now and then found their
+# display unreachable. The server refuses a number another one holds, and then another is drawn.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp 3>"$work/display-number" >"$work/display-output.txt" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 1 100); do
-    [ -s "$work/display-number" ] && break
-    sleep 0.1
+  for _ in $(seq 1 10); do
+    start_display_numbered "$((1000 + RANDOM % 20000))" "${1:-1024x768}" && break
   done
   [ -s "$work/display-number" ] || fail "the virtual display did not start"
   export DISPLAY=":$(head -n1 "$work/display-number")"
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
   accessibility_pid=$!
+}
+
+# Starts the X server on display `number` with a screen of `size`; fails when it ends first.
+start_display_numbered() {
+  Xvfb ":$1" -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$work/display-number" \
+    >"$work/display-output.txt" 2>&1 &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    [ -s "$work/display-number" ] && return 0
+    kill -0 "$xvfb_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$work/display-number" ] && return 0
+  kill "$xvfb_pid" 2>/dev/null || true
+  wait "$xvfb_pid" 2>/dev/null || true
+  xvfb_pid=""
+  return 1
 }
 
 # Starts a window manager (openbox) on the display and waits until it manages the screen. It is
