@@ -53,6 +53,12 @@ start_display() {
   done
   [ -s "$work/display-number" ] || fail "the virtual display did not start"
   export DISPLAY=":$(head -n1 "$work/display-number")"
+  # Now and then a program started as soon as the server says it is ready cannot connect yet.
+  for _ in $(seq 1 100); do
+    xprop -root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  xprop -root >/dev/null 2>&1 || fail "the virtual display $DISPLAY does not answer"
   /usr/libexec/at-spi-bus-launcher --launch-immediately --a11y=1 >/dev/null 2>&1 &
   accessibility_pid=$!
 }

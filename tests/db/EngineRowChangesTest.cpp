@@ -252,7 +252,9 @@ struct RefusalCase {
 using EngineRefusals = EngineCaseTest<RefusalCase>;
 
 TEST_P(EngineRefusals, FailWithTheEnginesOwnTextWithoutTrailingPunctuation) {
-  const auto& [engine, refusal] = GetParam();
+  // Named apart, not bound together: clang 14 refuses a lambda that captures a structured binding.
+  const Engine engine = std::get<0>(GetParam());
+  const RefusalCase& refusal = std::get<1>(GetParam());
   EXPECT_EQ(DatabaseMessageOf([&] { refusal.request(*connection_); }), refusal.message.on(engine));
   EXPECT_EQ(stored(QStringLiteral("SELECT count(*) FROM 訂貨明細")), QStringLiteral("3"));
 }
