@@ -130,26 +130,27 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
   const db::CellValue read = cursor->value(0, 1);
   const QVariant written = ColumnValueOf(read);
   const QString readText = Described(read);
+  // The cell's text is a view into the cursor's storage, which the insertion below may move.
+  const QByteArray readUtf8 = read.text.toString().toUtf8();
+  const bool readAsText = read.kind == db::CellValue::Kind::Text;
   cursor->insertRow(1, {{1, written}});
 
   const auto reread = connection->openTable(QStringLiteral("t"));
   RequireProperty(reread->rowCount() == 2, QStringLiteral("the written row is there"));
   const db::CellValue again = reread->value(1, 1);
-  if (read.kind == db::CellValue::Kind::Text && again.kind != db::CellValue::Kind::Text) {
-    // A blob is read as text, and text written into a column of numeric affinity that spells a
-    // number is stored as that number: the same as the raw interface stores that text.
-    const QByteArray text = read.text.toString().toUtf8();
-    StoreRaw(declaredType, 3, reinterpret_cast<const unsigned char*>(text.constData()),
-             static_cast<std::size_t>(text.size()));
-    const auto raw = connection->openTable(QStringLiteral("t"));
-    RequireProperty(SameValue(raw->value(0, 1), again),
-                    QStringLiteral("%1 column: read %2, written back and read %3, stored raw %4")
-                        .arg(QString::fromLatin1(declaredType), readText, Described(again),
-                             Described(raw->value(0, 1))));
-    return 0;
-  }
-  RequireProperty(SameValue(reread->value(0, 1), again),
+  if (SameValue(reread->value(0, 1), again)) return 0;
+  RequireProperty(readAsText,
                   QStringLiteral("%1 column: read %2, written back and read %3")
                       .arg(QString::fromLatin1(declaredType), readText, Described(again)));
+  // A blob is read as text, and text written into a column of numeric affinity that spells a
+  // number (spaces or tabs around it included) is stored as that number: the same as the raw
+  // interface stores that text, whatever kind the column's field reads it back as.
+  StoreRaw(declaredType, 3, reinterpret_cast<const unsigned char*>(readUtf8.constData()),
+           static_cast<std::size_t>(readUtf8.size()));
+  const auto raw = connection->openTable(QStringLiteral("t"));
+  RequireProperty(SameValue(raw->value(0, 1), again),
+                  QStringLiteral("%1 column: read %2, written back and read %3, stored raw %4")
+                      .arg(QString::fromLatin1(declaredType), readText, Described(again),
+                           Described(raw->value(0, 1))));
   return 0;
 }
