@@ -11,11 +11,6 @@ namespace {
 
 constexpr double kTenThousandths = 10000.0;
 
-QByteArrayView Utf8Text(sqlite3_stmt* statement, int index) {
-  const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-  return QByteArrayView(text, sqlite3_column_bytes(statement, index));
-}
-
 double WidenedSingle(double value) {
   return static_cast<double>(static_cast<float>(value));
 }
@@ -32,8 +27,7 @@ StoredCell CurrencyFromReal(double value) {
   return StoredCell::Integer(static_cast<qint64>(scaled));
 }
 
-StoredCell FromInteger(sqlite3_stmt* statement, int index, ColumnType type) {
-  const qint64 value = sqlite3_column_int64(statement, index);
+StoredCell FromInteger(qint64 value, ColumnType type) {
   switch (type) {
     case ColumnType::BCD:
       return CurrencyFromInteger(value);
@@ -46,8 +40,7 @@ StoredCell FromInteger(sqlite3_stmt* statement, int index, ColumnType type) {
   }
 }
 
-StoredCell FromReal(sqlite3_stmt* statement, int index, ColumnType type) {
-  const double value = sqlite3_column_double(statement, index);
+StoredCell FromReal(double value, ColumnType type) {
   switch (type) {
     case ColumnType::BCD:
       return CurrencyFromReal(value);
@@ -72,19 +65,34 @@ std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types) 
   return storage;
 }
 
-StoredCell ColumnDecoder::decode(sqlite3_stmt* statement, int index) {
-  const int storedType = sqlite3_column_type(statement, index);
-  if (storedType == SQLITE_NULL) return StoredCell::Null();
-  // A text column takes every value as text, numbers in their SQLite text form.
-  if (text_) return StoredCell::Utf8(Utf8Text(statement, index));
-  switch (storedType) {
+StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
+  StoredValue value;
+  value.storageClass = sqlite3_column_type(statement, index);
+  if (value.storageClass == SQLITE_NULL) return value;
+  if (value.storageClass == SQLITE_INTEGER && !heldAsText) {
+    value.integer = sqlite3_column_int64(statement, index);
+  } else if (value.storageClass == SQLITE_FLOAT && !heldAsText) {
+    value.real = sqlite3_column_double(statement, index);
+  } else {
+    // Text first, then its size: asking for the text may convert the value to it.
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    value.bytes = QByteArrayView(text, sqlite3_column_bytes(statement, index));
+    if (heldAsText) value.storageClass = SQLITE_TEXT;
+  }
+  return value;
+}
+
+StoredCell ColumnDecoder::decode(const StoredValue& value) {
+  switch (value.storageClass) {
+    case SQLITE_NULL:
+      return StoredCell::Null();
     case SQLITE_INTEGER:
-      return FromInteger(statement, index, type_);
+      return FromInteger(value.integer, type_);
     case SQLITE_FLOAT:
-      return FromReal(statement, index, type_);
+      return FromReal(value.real, type_);
     default:  // text, or a blob read as its bytes
-      if (type_ == ColumnType::DateTime) return decodeDateText(Utf8Text(statement, index));
-      return StoredCell::Utf8(Utf8Text(statement, index));
+      if (type_ == ColumnType::DateTime) return decodeDateText(value.bytes);
+      return StoredCell::Utf8(value.bytes);
   }
 }
 

@@ -16,6 +16,17 @@ namespace db {
 RowStore::Storage StorageFor(ColumnType type);
 std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types);
 
+// A value of the current row as the engine stored it: its storage class and what belongs to it.
+// For a column held as text every value but null is read as text, numbers in SQLite's text form.
+// `bytes` points into the statement, or wherever the value was copied to.
+struct StoredValue {
+  int storageClass = SQLITE_NULL;
+  qint64 integer = 0;     // SQLITE_INTEGER
+  double real = 0;        // SQLITE_FLOAT
+  QByteArrayView bytes;   // SQLITE_TEXT or SQLITE_BLOB, as UTF-8 text
+};
+StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText);
+
 // Reads result column `index` of the current row in the representation CellValue gives for
 // `type`: ten-thousandths for BCD, a single-precision value widened for Single, days for a
 // DateTime stored as text. A value that does not fit the type (text in a number or date column,
@@ -29,7 +40,11 @@ class ColumnDecoder {
  public:
   explicit ColumnDecoder(ColumnType type)
       : type_(type), text_(StorageFor(type) == RowStore::Storage::Text) {}
-  StoredCell decode(sqlite3_stmt* statement, int index);
+  bool heldAsText() const { return text_; }
+  StoredCell decode(sqlite3_stmt* statement, int index) {
+    return decode(ReadStoredValue(statement, index, text_));
+  }
+  StoredCell decode(const StoredValue& value);
 
  private:
   static constexpr qsizetype kLongestKept = 32;  // bytes; "YYYY-MM-DD HH:MM:SS.fff" fits
