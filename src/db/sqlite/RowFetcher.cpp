@@ -7,13 +7,14 @@
 #include "db/StoringThread.h"
 
 #include <memory>
+#include <mutex>
 
 namespace db {
 namespace {
 
 // Rows copied out of the statement before they are handed over to be stored: few enough that a
 // batch stays in the processor's cache, enough that handing them over costs little.
-constexpr int kBatchRows = 256;
+constexpr int kBatchRows = 512;
 
 // Resets the statement when fetching ends, however it ends.
 class ResetOnExit {
@@ -25,6 +26,32 @@ class ResetOnExit {
 
  private:
   sqlite3_stmt* statement_;
+};
+
+// Batches go back and forth between the fetching and the storing thread instead of being made
+// anew, so that their memory stays in the processor's cache.
+class BatchPool {
+ public:
+  explicit BatchPool(const std::vector<ColumnDecoder>& decoders) : decoders_(decoders) {}
+
+  std::shared_ptr<StoredValueBatch> take() {
+    const std::lock_guard lock(mutex_);
+    if (free_.empty()) return std::make_shared<StoredValueBatch>(decoders_, kBatchRows);
+    std::shared_ptr<StoredValueBatch> batch = std::move(free_.back());
+    free_.pop_back();
+    return batch;
+  }
+
+  void giveBack(const std::shared_ptr<StoredValueBatch>& batch) {
+    batch->clear();
+    const std::lock_guard lock(mutex_);
+    free_.push_back(batch);
+  }
+
+ private:
+  const std::vector<ColumnDecoder>& decoders_;
+  std::mutex mutex_;
+  std::vector<std::shared_ptr<StoredValueBatch>> free_;
 };
 
 }  // namespace
@@ -50,9 +77,10 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
   ResetOnExit reset(statement);
   const ReadyBlocks readyBlocks;  // for a result stored here, on the fetching thread
   std::vector<ColumnDecoder> decoders(decodeTypes.begin(), decodeTypes.end());
+  BatchPool pool(decoders);
   // Declared after what its batches use, so that it ends (and waits for them) first.
   StoringThread storing;
-  auto storeBatch = [&decoders, &store](const std::shared_ptr<StoredValueBatch>& batch) {
+  auto storeBatch = [&decoders, &store, &pool](const std::shared_ptr<StoredValueBatch>& batch) {
     const int columnCount = static_cast<int>(decoders.size());
     for (int row = 0; row < batch->rowCount(); ++row) {
       for (int column = 0; column < columnCount; ++column) {
@@ -60,13 +88,13 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
       }
       store.endAppendedRow();
     }
+    pool.giveBack(batch);
   };
-  auto batch = std::make_shared<StoredValueBatch>(decoders, kBatchRows);
+  std::shared_ptr<StoredValueBatch> batch = pool.take();
   while (StepRow(statement)) {
-    batch->copyRow(statement);
-    if (batch->rowCount() < kBatchRows) continue;
+    if (batch->copyRow(statement)) continue;
     storing.add([storeBatch, batch] { storeBatch(batch); });
-    batch = std::make_shared<StoredValueBatch>(decoders, kBatchRows);
+    batch = pool.take();
   }
   if (batch->rowCount() > 0) storing.add([storeBatch, batch] { storeBatch(batch); });
   storing.finish();

@@ -1,40 +1,50 @@
 #include "StoredValueBatch.h"
 
+#include <algorithm>
 #include <bit>
+#include <cstring>
 
 namespace db {
 
-StoredValueBatch::StoredValueBatch(const std::vector<ColumnDecoder>& decoders, int rows) {
-  constexpr std::size_t kBytesPerText = 32;  // a guess; the bytes grow as they must
+StoredValueBatch::StoredValueBatch(const std::vector<ColumnDecoder>& decoders, int rows)
+    : capacity_(rows) {
+  constexpr std::size_t kBytesPerText = 32;  // a first guess; the bytes grow as they must
   heldAsText_.reserve(decoders.size());
   for (const ColumnDecoder& decoder : decoders) heldAsText_.push_back(decoder.heldAsText());
-  cells_.reserve(decoders.size() * rows);
-  bytes_.reserve(decoders.size() * rows * kBytesPerText);
+  cells_.resize(decoders.size() * rows);
+  bytes_.resize(decoders.size() * rows * kBytesPerText);
 }
 
-void StoredValueBatch::copyRow(sqlite3_stmt* statement) {
+void StoredValueBatch::copyBytes(Cell& cell, const char* bytes, int size) {
+  if (bytes_.size() - usedBytes_ < static_cast<std::size_t>(size)) {
+    bytes_.resize(std::max(bytes_.size() * 2, usedBytes_ + size));
+  }
+  if (size > 0) std::memcpy(bytes_.data() + usedBytes_, bytes, size);
+  cell.payload = static_cast<qint64>(usedBytes_);
+  cell.size = static_cast<quint32>(size);
+  usedBytes_ += size;
+}
+
+bool StoredValueBatch::copyRow(sqlite3_stmt* statement) {
   const int columnCount = static_cast<int>(heldAsText_.size());
-  for (int column = 0; column < columnCount; ++column) {
+  Cell* cell = cells_.data() + static_cast<std::size_t>(rowCount_) * columnCount;
+  for (int column = 0; column < columnCount; ++column, ++cell) {
     const StoredValue value = ReadStoredValue(statement, column, heldAsText_[column]);
-    Cell cell;
-    cell.storageClass = value.storageClass;
+    cell->storageClass = value.storageClass;
     switch (value.storageClass) {
       case SQLITE_NULL:
         break;
       case SQLITE_INTEGER:
-        cell.payload = value.integer;
+        cell->payload = value.integer;
         break;
       case SQLITE_FLOAT:
-        cell.payload = std::bit_cast<qint64>(value.real);
+        cell->payload = std::bit_cast<qint64>(value.real);
         break;
       default:
-        cell.payload = static_cast<qint64>(bytes_.size());
-        cell.size = static_cast<quint32>(value.bytes.size());
-        bytes_.insert(bytes_.end(), value.bytes.begin(), value.bytes.end());
+        copyBytes(*cell, value.bytes.data(), static_cast<int>(value.bytes.size()));
     }
-    cells_.push_back(cell);
   }
-  ++rowCount_;
+  return ++rowCount_ < capacity_;
 }
 
 StoredValue StoredValueBatch::value(int row, int column) const {
@@ -54,6 +64,11 @@ StoredValue StoredValueBatch::value(int row, int column) const {
       value.bytes = QByteArrayView(bytes_.data() + cell.payload, cell.size);
   }
   return value;
+}
+
+void StoredValueBatch::clear() {
+  rowCount_ = 0;
+  usedBytes_ = 0;
 }
 
 }  // namespace db

@@ -65,23 +65,6 @@ std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types) 
   return storage;
 }
 
-StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
-  StoredValue value;
-  value.storageClass = sqlite3_column_type(statement, index);
-  if (value.storageClass == SQLITE_NULL) return value;
-  if (value.storageClass == SQLITE_INTEGER && !heldAsText) {
-    value.integer = sqlite3_column_int64(statement, index);
-  } else if (value.storageClass == SQLITE_FLOAT && !heldAsText) {
-    value.real = sqlite3_column_double(statement, index);
-  } else {
-    // Text first, then its size: asking for the text may convert the value to it.
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    value.bytes = QByteArrayView(text, sqlite3_column_bytes(statement, index));
-    if (heldAsText) value.storageClass = SQLITE_TEXT;
-  }
-  return value;
-}
-
 StoredCell ColumnDecoder::decode(const StoredValue& value) {
   switch (value.storageClass) {
     case SQLITE_NULL:

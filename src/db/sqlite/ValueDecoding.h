@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <QByteArrayView>
 #include <optional>
 #include <vector>
 
@@ -25,7 +26,22 @@ struct StoredValue {
   double real = 0;        // SQLITE_FLOAT
   QByteArrayView bytes;   // SQLITE_TEXT or SQLITE_BLOB, as UTF-8 text
 };
-StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText);
+inline StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
+  StoredValue value;
+  value.storageClass = sqlite3_column_type(statement, index);
+  if (value.storageClass == SQLITE_NULL) return value;
+  if (value.storageClass == SQLITE_INTEGER && !heldAsText) {
+    value.integer = sqlite3_column_int64(statement, index);
+  } else if (value.storageClass == SQLITE_FLOAT && !heldAsText) {
+    value.real = sqlite3_column_double(statement, index);
+  } else {
+    // Text first, then its size: asking for the text may convert the value to it.
+    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
+    value.bytes = QByteArrayView(text, sqlite3_column_bytes(statement, index));
+    if (heldAsText) value.storageClass = SQLITE_TEXT;
+  }
+  return value;
+}
 
 // Reads result column `index` of the current row in the representation CellValue gives for
 // `type`: ten-thousandths for BCD, a single-precision value widened for Single, days for a
