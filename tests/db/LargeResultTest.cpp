@@ -57,19 +57,20 @@ TEST(LargeResult, UnusualValuesReadTheSameInALargeResultAsInASmallOne) {
   const QString columns = QStringLiteral(
       "(id INTEGER PRIMARY KEY, d DATETIME, c CURRENCY, n NVARCHAR(10), s SINGLE, i INTEGER, "
       "m MEMO)");
-  database.execute(QStringLiteral(
-      "CREATE TABLE once %1; CREATE TABLE many %1;"
-      "INSERT INTO once (d, c, n, s, i, m) VALUES "
-      "('1996-07-04 10:30:00', 32.38, 'abc', 0.1, 7, 'x'),"
-      "(NULL, NULL, NULL, NULL, NULL, NULL),"
-      "('not a date', 'x', 42, 'y', 1.5, 3.25),"
-      "(35000.25, 12345678901234, x'E7ACAC', x'00', 'text', x'41'),"
-      "('', '', '', '', '', ''),"
-      "('1996-07-04', 1e300, '第一列', 1e40, 9223372036854775807, '');"
-      "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %2) "
-      "INSERT INTO many SELECT NULL, d, c, n, s, i, m FROM n, once ORDER BY k, once.id")
-                       .arg(columns)
-                       .arg(kRepeats));
+  database.execute(
+      QStringLiteral(
+          "CREATE TABLE once %1; CREATE TABLE many %1;"
+          "INSERT INTO once (d, c, n, s, i, m) VALUES "
+          "('1996-07-04 10:30:00', 32.38, 'abc', 0.1, 7, 'x'),"
+          "(NULL, NULL, NULL, NULL, NULL, NULL),"
+          "('not a date', 'x', 42, 'y', 1.5, 3.25),"
+          "(35000.25, 12345678901234, x'E7ACAC', x'00', 'text', x'41'),"
+          "('', '', '', '', '', ''),"
+          "('1996-07-04', 1e300, '第一列', 1e40, 9223372036854775807, '');"
+          "WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < %2) "
+          "INSERT INTO many SELECT NULL, d, c, n, s, i, m FROM n, once ORDER BY k, once.id")
+          .arg(columns)
+          .arg(kRepeats));
   auto connection = database.connect();
   const auto once = connection->openTable(QStringLiteral("once"));
   const auto many = connection->openTable(QStringLiteral("many"));

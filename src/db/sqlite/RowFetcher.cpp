@@ -1,13 +1,13 @@
 #include "RowFetcher.h"
 
-#include "SqliteStatement.h"
-#include "ValueDecoding.h"
-#include "StoredValueBatch.h"
-#include "db/ReadyBlocks.h"
-#include "db/StoringThread.h"
-
 #include <memory>
 #include <mutex>
+
+#include "SqliteStatement.h"
+#include "StoredValueBatch.h"
+#include "ValueDecoding.h"
+#include "db/ReadyBlocks.h"
+#include "db/StoringThread.h"
 
 namespace db {
 namespace {

@@ -33,7 +33,7 @@ class StoredValueBatch {
   void copyBytes(Cell& cell, const char* bytes, int size);
 
   std::vector<quint8> heldAsText_;  // by column
-  int capacity_;  // rows
+  int capacity_;                    // rows
   int rowCount_ = 0;
   std::vector<Cell> cells_;  // capacity_ rows of cells, the first rowCount_ of them copied
   std::vector<char> bytes_;

@@ -22,10 +22,11 @@ std::vector<RowStore::Storage> StorageFor(const std::vector<ColumnType>& types);
 // `bytes` points into the statement, or wherever the value was copied to.
 struct StoredValue {
   int storageClass = SQLITE_NULL;
-  qint64 integer = 0;     // SQLITE_INTEGER
-  double real = 0;        // SQLITE_FLOAT
-  QByteArrayView bytes;   // SQLITE_TEXT or SQLITE_BLOB, as UTF-8 text
+  qint64 integer = 0;    // SQLITE_INTEGER
+  double real = 0;       // SQLITE_FLOAT
+  QByteArrayView bytes;  // SQLITE_TEXT or SQLITE_BLOB, as UTF-8 text
 };
+
 inline StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
   StoredValue value;
   value.storageClass = sqlite3_column_type(statement, index);
