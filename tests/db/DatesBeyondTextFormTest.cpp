@@ -15,15 +15,20 @@ struct StoredDateCase {
   const char* stored;  // typeof(c) || ' ' || c, as the file then holds it
 };
 
+// A table whose one row holds `day` in a DATETIME column.
+void MakeOneDateRow(TestDatabase& database, const QString& day) {
+  database.execute(QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c DATETIME);"
+                                  "INSERT INTO t VALUES (1, %1)")
+                       .arg(day));
+}
+
 // A date is stored as text when its year has four digits and it falls on a whole second; any other
 // day count is stored as the number itself, so that it reads back unchanged.
 class StoredDates : public testing::TestWithParam<StoredDateCase> {};
 
 TEST_P(StoredDates, ReadBackAsWritten) {
   TestDatabase database;
-  database.execute(
-      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c DATETIME);"
-                     "INSERT INTO t VALUES (1, '2000-01-01')"));
+  MakeOneDateRow(database, QStringLiteral("'2000-01-01'"));
   auto connection = database.connect();
   auto cursor = connection->openTable(QStringLiteral("t"));
   cursor->updateRow(0, {{1, GetParam().days}});
@@ -55,9 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(StoredWholeDays, AnIntegerBeyondTheTextFormIsWrittenBackWithEveryDigit) {
   TestDatabase database;
-  database.execute(
-      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, c DATETIME);"
-                     "INSERT INTO t VALUES (1, -216172782855292158)"));
+  MakeOneDateRow(database, QStringLiteral("-216172782855292158"));
   auto connection = database.connect();
   auto cursor = connection->openTable(QStringLiteral("t"));
   const db::CellValue read = cursor->value(0, 1);
