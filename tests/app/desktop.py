@@ -106,7 +106,9 @@ def close(name):
     message = protocol.event.ClientMessage(
         window=window, client_type=protocols, data=(32, [delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    screen.flush()
+    # A round trip, not a flush: a request only flushed before the connection closes was now and
+    # then never carried out, and the window stayed open.
+    screen.sync()
     return 0
 
 

@@ -47,13 +47,15 @@ fail() {
 # drawn at random from a range far above the low numbers where servers that pick their own
 # (-displayfd) look: scenarios running side by side with such servers now and then found their
 # display unreachable. The server refuses a number another one holds, and then another is drawn.
+# It runs with -noreset: by default it resets when its last client leaves, and a client that
+# connects during the reset (the first check below, then the program) is refused.
 start_display() {
   for _ in $(seq 1 10); do
     start_display_numbered "$((1000 + RANDOM % 20000))" "${1:-1024x768}" && break
   done
   [ -s "$work/display-number" ] || fail "the virtual display did not start"
   export DISPLAY=":$(head -n1 "$work/display-number")"
-  # Now and then a program started as soon as the server says it is ready cannot connect yet.
+  # The server says it is ready a moment before it takes connections.
   for _ in $(seq 1 100); do
     xprop -root >/dev/null 2>&1 && break
     sleep 0.1
@@ -65,7 +67,7 @@ start_display() {
 
 # Starts the X server on display `number` with a screen of `size`; fails when it ends first.
 start_display_numbered() {
-  Xvfb ":$1" -displayfd 3 -screen 0 "$2x24" -nolisten tcp 3>"$work/display-number" \
+  Xvfb ":$1" -displayfd 3 -screen 0 "$2x24" -nolisten tcp -noreset 3>"$work/display-number" \
     >"$work/display-output.txt" 2>&1 &
   xvfb_pid=$!
   for _ in $(seq 1 100); do
@@ -138,9 +140,8 @@ press_key() {
   xdotool windowfocus --sync "$window" key "$2"
 }
 
-# Asks the window `name` to close, as its close box does. A request sent in the first moments
-# after the window appears is now and then lost on the way (the program then sits idle with the
-# window open), so the request is repeated while the window stays on screen.
+# Asks the window `name` to close, as its close box does; the request is repeated while the
+# window stays on screen.
 close_window() {
   for _ in 1 2 3; do
     window_on_screen "$1" || return 0
