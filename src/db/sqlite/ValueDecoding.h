@@ -27,18 +27,22 @@ struct StoredValue {
   QByteArrayView bytes;  // SQLITE_TEXT or SQLITE_BLOB, as UTF-8 text
 };
 
+// The value is read through the column's value object: one call into the statement instead of
+// two or three, each of which takes and leaves the connection's lock. Our connections are never
+// shared between threads, so reading the value object directly is safe.
 inline StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
+  sqlite3_value* stored = sqlite3_column_value(statement, index);
   StoredValue value;
-  value.storageClass = sqlite3_column_type(statement, index);
+  value.storageClass = sqlite3_value_type(stored);
   if (value.storageClass == SQLITE_NULL) return value;
   if (value.storageClass == SQLITE_INTEGER && !heldAsText) {
-    value.integer = sqlite3_column_int64(statement, index);
+    value.integer = sqlite3_value_int64(stored);
   } else if (value.storageClass == SQLITE_FLOAT && !heldAsText) {
-    value.real = sqlite3_column_double(statement, index);
+    value.real = sqlite3_value_double(stored);
   } else {
     // Text first, then its size: asking for the text may convert the value to it.
-    const char* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, index));
-    value.bytes = QByteArrayView(text, sqlite3_column_bytes(statement, index));
+    const char* text = reinterpret_cast<const char*>(sqlite3_value_text(stored));
+    value.bytes = QByteArrayView(text, sqlite3_value_bytes(stored));
     if (heldAsText) value.storageClass = SQLITE_TEXT;
   }
   return value;
