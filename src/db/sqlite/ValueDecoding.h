@@ -28,8 +28,9 @@ struct StoredValue {
 };
 
 // The value is read through the column's value object: one call into the statement instead of
-// two or three, each of which takes and leaves the connection's lock. Our connections are never
-// shared between threads, so reading the value object directly is safe.
+// two or three, each of which passes the connection's lock and its check for a failed
+// allocation. A connection of ours is never used by two threads at once, so reading the value
+// object directly is safe.
 inline StoredValue ReadStoredValue(sqlite3_stmt* statement, int index, bool heldAsText) {
   sqlite3_value* stored = sqlite3_column_value(statement, index);
   StoredValue value;
