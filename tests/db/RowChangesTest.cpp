@@ -216,6 +216,32 @@ TEST(RowChangesWithoutKey, ATableWithoutAKeyIsWrittenByItsHiddenRowid) {
   EXPECT_EQ(cursor->value(0, 1).integer, 5);
 }
 
+// A file of the user's own that declares a relationship: SQLite keeps it only on connections that
+// ask, and every connection this layer opens does.
+TEST(RowChangesWithForeignKeys, ADeclaredRelationshipHoldsOnEveryConnection) {
+  TestDatabase database;
+  database.execute(QStringLiteral(
+      "CREATE TABLE parent (id INTEGER PRIMARY KEY);"
+      "CREATE TABLE child (id INTEGER PRIMARY KEY, "
+      "parent_id INTEGER REFERENCES parent (id) ON DELETE CASCADE);"
+      "INSERT INTO parent VALUES (1), (2); INSERT INTO child VALUES (10, 1), (11, 1), (20, 2)"));
+  for (int connection = 1; connection <= 2; ++connection) {
+    SCOPED_TRACE(connection);
+    auto children = database.connect()->openTable(QStringLiteral("child"));
+    EXPECT_EQ(DatabaseMessageOf([&] { children->insertRow(3, {{0, 30}, {1, 3}}); }),
+              QStringLiteral("FOREIGN KEY constraint failed"));
+    EXPECT_EQ(DatabaseMessageOf([&] { children->updateRow(2, {{1, 3}}); }),
+              QStringLiteral("FOREIGN KEY constraint failed"));
+    EXPECT_EQ(children->rowCount(), 3);
+    EXPECT_EQ(children->value(2, 1).integer, 2);
+  }
+  auto parents = database.connect()->openTable(QStringLiteral("parent"));
+  parents->deleteRow(0);
+  EXPECT_EQ(parents->rowCount(), 1);
+  EXPECT_EQ(database.queryText(QStringLiteral("SELECT group_concat(id) FROM child")),
+            QStringLiteral("20"));
+}
+
 TEST(RowChangesQuoting, NamesAndValuesWithQuotesAreNeverSpliced) {
   TestDatabase database;
   database.execute(QStringLiteral(

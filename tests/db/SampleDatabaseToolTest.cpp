@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include "GoogleTestSupport.h"
@@ -39,6 +40,40 @@ QString DumpRows(const QString& path) {
   return dump;
 }
 
+// The statements of the indented block in the README's "Using it" section, whitespace removed.
+QStringList ReadmeSchema() {
+  QFile readme(QStringLiteral(PROJECT_README));
+  if (!readme.open(QIODevice::ReadOnly)) return {};
+  const QString text = QString::fromUtf8(readme.readAll());
+  const qsizetype section = text.indexOf(QStringLiteral("\n## Using it\n"));
+  if (section < 0) return {};
+  const qsizetype start = text.indexOf(QStringLiteral("\n    CREATE TABLE"), section);
+  const qsizetype end = text.indexOf(QStringLiteral("\n\n"), start);
+  if (start < 0 || end < 0) return {};
+  QString block = text.mid(start, end - start);
+  block.remove(QRegularExpression(QStringLiteral("\\s")));
+  return block.split(u';', Qt::SkipEmptyParts);
+}
+
+// The statements that made the tables and the index of a file, whitespace removed.
+QStringList StoredSchema(const QString& path) {
+  sqlite3* database = nullptr;
+  sqlite3_open_v2(QFile::encodeName(path).constData(), &database, SQLITE_OPEN_READONLY, nullptr);
+  sqlite3_stmt* statement = nullptr;
+  sqlite3_prepare_v2(database,
+                     "SELECT sql FROM sqlite_schema WHERE sql IS NOT NULL AND name NOT LIKE "
+                     "'sqlite%' ORDER BY rowid",
+                     -1, &statement, nullptr);
+  QStringList statements;
+  while (sqlite3_step(statement) == SQLITE_ROW) {
+    QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    statements << sql.remove(QRegularExpression(QStringLiteral("\\s")));
+  }
+  sqlite3_finalize(statement);
+  sqlite3_close(database);
+  return statements;
+}
+
 class SampleDatabaseTool : public testing::Test {
  protected:
   QString pathOf(const QString& name) const { return folder_.filePath(name); }
@@ -51,6 +86,20 @@ TEST_F(SampleDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds) {
   auto connection = db::OpenConnection(
       QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + pathOf("small.mdb"));
   ExpectSampleTablesAsTheProgramReadsThem(*connection, 50);
+}
+
+TEST_F(SampleDatabaseTool, KeepsItsOwnRules) {
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output", "small.mdb", "--orders", "50"}).exitCode, 0);
+  auto connection = db::OpenConnection(
+      QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=") + pathOf("small.mdb"));
+  ExpectSampleRulesKept(*connection, Engine::Sqlite);
+}
+
+TEST_F(SampleDatabaseTool, WritesTheSchemaTheReadmeShows) {
+  ASSERT_EQ(RunSampleTool(folder_.path(), {"--output", "small.mdb", "--orders", "1"}).exitCode, 0);
+  const QStringList stored = StoredSchema(pathOf("small.mdb"));
+  EXPECT_EQ(stored.size(), 3);
+  EXPECT_EQ(ReadmeSchema(), stored);
 }
 
 TEST_F(SampleDatabaseTool, HoldsTheVarietyTheWindowsAreTestedWith) {

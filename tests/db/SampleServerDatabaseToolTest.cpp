@@ -116,6 +116,13 @@ TEST_F(SampleServerDatabaseTool, MakesTheTwoTablesWithTheColumnsTheProgramBinds)
   ExpectSampleTablesAsTheProgramReadsThem(*connection, 50);
 }
 
+TEST_F(SampleServerDatabaseTool, KeepsItsOwnRules) {
+  const ToolRun written = run({"--orders", "50"});
+  ASSERT_EQ(written.exitCode, 0) << written.output.toStdString();
+  auto connection = db::OpenConnection(server_.connectionString());
+  ExpectSampleRulesKept(*connection, Engine::Postgres);
+}
+
 TEST_F(SampleServerDatabaseTool, MakesTheKeysTheIdentityAndTheIndexOfTheLinesOrderNumber) {
   const ToolRun written = run({"--orders", "50"});
   ASSERT_EQ(written.exitCode, 0) << written.output.toStdString();

@@ -12,15 +12,20 @@
 
 namespace {
 
-// Declared so that the program's database layer describes each column as its fields expect.
+// Declared so that the program's database layer describes each column as its fields expect, and
+// so that the database keeps its own rules: a line belongs to an existing order and goes with it,
+// and its price, quantity and discount stay in range. The checks name their columns unquoted:
+// SQLite's message for a refused check quotes the rule's text, but only up to a leading quote.
 constexpr const char* kSchema =
-    "CREATE TABLE \"訂貨主檔\" (\"訂單號碼\" INTEGER PRIMARY KEY AUTOINCREMENT, "
+    "CREATE TABLE \"訂貨主檔\" (\"訂單號碼\" INTEGER PRIMARY KEY AUTOINCREMENT NOT NULL, "
     "\"客戶編號\" NVARCHAR(5), \"員工編號\" INTEGER, \"訂單日期\" DATETIME, \"要貨日期\" DATETIME, "
     "\"送貨日期\" DATETIME, \"送貨方式\" INTEGER, \"運費\" CURRENCY, \"收貨人\" NVARCHAR(40), "
     "\"送貨地址\" NVARCHAR(60), \"送貨城市\" NVARCHAR(15), \"送貨行政區\" NVARCHAR(15), "
     "\"送貨郵遞區號\" NVARCHAR(10), \"送貨國家地區\" NVARCHAR(15));"
-    "CREATE TABLE \"訂貨明細\" (\"訂單號碼\" INTEGER NOT NULL, \"產品編號\" INTEGER NOT NULL, "
-    "\"單價\" CURRENCY, \"數量\" SMALLINT, \"折扣\" SINGLE, "
+    "CREATE TABLE \"訂貨明細\" ("
+    "\"訂單號碼\" INTEGER NOT NULL REFERENCES \"訂貨主檔\" (\"訂單號碼\") ON DELETE CASCADE, "
+    "\"產品編號\" INTEGER NOT NULL, \"單價\" CURRENCY CHECK (單價 >= 0), "
+    "\"數量\" SMALLINT CHECK (數量 > 0), \"折扣\" SINGLE CHECK (折扣 BETWEEN 0 AND 1), "
     "PRIMARY KEY (\"訂單號碼\", \"產品編號\"));"
     // The database numbers the orders from 10248 on.
     "INSERT INTO sqlite_sequence (name, seq) VALUES ('訂貨主檔', 10247);";

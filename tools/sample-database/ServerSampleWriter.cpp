@@ -23,12 +23,16 @@ constexpr const char* kTables =
     "\"收貨人\" varchar(40), \"送貨地址\" varchar(60), \"送貨城市\" varchar(15), "
     "\"送貨行政區\" varchar(15), \"送貨郵遞區號\" varchar(10), \"送貨國家地區\" varchar(15));"
     "CREATE TABLE \"訂貨明細\" (\"訂單號碼\" integer NOT NULL, \"產品編號\" integer NOT NULL, "
-    "\"單價\" numeric(19,4), \"數量\" smallint, \"折扣\" real);";
+    "\"單價\" numeric(19,4) CHECK (單價 >= 0), \"數量\" smallint CHECK (數量 > 0), "
+    "\"折扣\" real CHECK (折扣 BETWEEN 0 AND 1));";
 
+// The lines' reference to their order is checked once, over every line, when it is added.
 constexpr const char* kKeysAndIndex =
     "ALTER TABLE \"訂貨主檔\" ADD PRIMARY KEY (\"訂單號碼\");"
     "ALTER TABLE \"訂貨明細\" ADD PRIMARY KEY (\"訂單號碼\", \"產品編號\");"
-    "CREATE INDEX \"訂貨明細_訂單號碼\" ON \"訂貨明細\" (\"訂單號碼\");";
+    "CREATE INDEX \"訂貨明細_訂單號碼\" ON \"訂貨明細\" (\"訂單號碼\");"
+    "ALTER TABLE \"訂貨明細\" ADD FOREIGN KEY (\"訂單號碼\") REFERENCES \"訂貨主檔\" (\"訂單號碼\") "
+    "ON DELETE CASCADE;";
 
 // The server's planner learns the tables' sizes now rather than at some later autovacuum.
 constexpr const char* kAnalyze = "ANALYZE \"訂貨主檔\", \"訂貨明細\"";

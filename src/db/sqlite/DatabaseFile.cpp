@@ -48,6 +48,14 @@ void CheckSchemaReadable(sqlite3* database, const QString& path) {
   if (result != SQLITE_OK) ThrowDatabaseError(database);
 }
 
+// SQLite keeps a declared relationship (REFERENCES, ON DELETE CASCADE) only on connections that
+// ask for it; without this a line could name an order that does not exist.
+void EnforceForeignKeys(sqlite3* database) {
+  if (sqlite3_exec(database, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    ThrowDatabaseError(database);
+  }
+}
+
 }  // namespace
 
 QString AbsoluteDataSourcePath(const QString& dataSource) {
@@ -76,6 +84,7 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
   }
   sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
   CheckSchemaReadable(raw, absolutePath);
+  EnforceForeignKeys(raw);
   if (sqlite3_db_readonly(raw, "main") == 1) opened.readOnly = true;
   return opened;
 }

@@ -16,9 +16,9 @@ struct OpenedDatabase {
 QString AbsoluteDataSourcePath(const QString& dataSource);
 
 // Opens an existing SQLite file, read and write when the file allows it, read-only otherwise.
-// Never creates a file and never locks other processes out. Fails with "Could not find file
-// '<path>'" when there is no such file and "Unrecognized database format '<path>'" when the file
-// is not an SQLite database.
+// Never creates a file and never locks other processes out. The foreign keys the file declares
+// are enforced on the connection. Fails with "Could not find file '<path>'" when there is no such
+// file and "Unrecognized database format '<path>'" when the file is not an SQLite database.
 OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
 
 }  // namespace db
