@@ -228,9 +228,13 @@ TEST(RowChangesWithForeignKeys, ADeclaredRelationshipHoldsOnEveryConnection) {
   for (int connection = 1; connection <= 2; ++connection) {
     SCOPED_TRACE(connection);
     auto children = database.connect()->openTable(QStringLiteral("child"));
-    EXPECT_EQ(DatabaseMessageOf([&] { children->insertRow(3, {{0, 30}, {1, 3}}); }),
+    EXPECT_EQ(DatabaseMessageOf([&] {
+                children->insertRow(3, {{0, 30}, {1, 3}});
+              }),
               QStringLiteral("FOREIGN KEY constraint failed"));
-    EXPECT_EQ(DatabaseMessageOf([&] { children->updateRow(2, {{1, 3}}); }),
+    EXPECT_EQ(DatabaseMessageOf([&] {
+                children->updateRow(2, {{1, 3}});
+              }),
               QStringLiteral("FOREIGN KEY constraint failed"));
     EXPECT_EQ(children->rowCount(), 3);
     EXPECT_EQ(children->value(2, 1).integer, 2);

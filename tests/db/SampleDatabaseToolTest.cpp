@@ -66,7 +66,8 @@ QStringList StoredSchema(const QString& path) {
                      -1, &statement, nullptr);
   QStringList statements;
   while (sqlite3_step(statement) == SQLITE_ROW) {
-    QString sql = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+    QString sql =
+        QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
     statements << sql.remove(QRegularExpression(QStringLiteral("\\s")));
   }
   sqlite3_finalize(statement);

@@ -51,8 +51,9 @@ qint64 Number(db::Connection& connection, const QString& sql) {
 }
 
 qint64 LinesOf(db::Connection& connection, qint64 orderNumber) {
-  return Number(connection,
-                QStringLiteral("SELECT count(*) FROM 訂貨明細 WHERE 訂單號碼 = %1").arg(orderNumber));
+  return Number(
+      connection,
+      QStringLiteral("SELECT count(*) FROM 訂貨明細 WHERE 訂單號碼 = %1").arg(orderNumber));
 }
 
 // A line for `orderNumber` that every rule accepts, with one value replaced.
@@ -119,7 +120,9 @@ void ExpectSampleRulesKept(db::Connection& connection, Engine engine) {
     EXPECT_EQ(lines->rowCount(), shown);
   }
   // A line already stored, moved to an order that does not exist.
-  EXPECT_EQ(DatabaseMessageOf([&] { lines->updateRow(0, {{kLineOrder, qint64{77}}}); }),
+  EXPECT_EQ(DatabaseMessageOf([&] {
+              lines->updateRow(0, {{kLineOrder, qint64{77}}});
+            }),
             refusedLines[0].message.on(engine));
   EXPECT_EQ(lines->value(0, kLineOrder).integer, order);
   EXPECT_EQ(Number(connection, QStringLiteral("SELECT count(*) FROM 訂貨明細")), linesBefore);

@@ -32,6 +32,10 @@ QString IntegrityCheck(const QString& databasePath) {
   QStringList problems;
   for (const QVariantList& row : file.textRows(QStringLiteral("PRAGMA integrity_check")))
     problems.append(row.at(0).toString());
+  // A deleted order takes its lines with it, or nothing happened: a line never outlives its order.
+  for (const QVariantList& row : file.textRows(QStringLiteral("PRAGMA foreign_key_check")))
+    problems.append(QStringLiteral("row %1 of %2 refers to a missing row of %3")
+                        .arg(row.at(1).toString(), row.at(0).toString(), row.at(2).toString()));
   return problems.join(QLatin1Char('\n'));
 }
 

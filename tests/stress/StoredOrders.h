@@ -8,7 +8,7 @@
 // Every order of the file, read with a raw connection of its own, by order number.
 std::map<qint64, StoredOrder> ReadStoredOrders(const QString& databasePath);
 
-// "ok" when SQLite finds the file sound, else its list of problems.
+// "ok" when SQLite finds the file sound and every line's order exists, else the list of problems.
 QString IntegrityCheck(const QString& databasePath);
 
 // Makes a sample file with the sample tool and gives every order version 0.

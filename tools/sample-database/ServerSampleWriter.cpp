@@ -31,8 +31,8 @@ constexpr const char* kKeysAndIndex =
     "ALTER TABLE \"訂貨主檔\" ADD PRIMARY KEY (\"訂單號碼\");"
     "ALTER TABLE \"訂貨明細\" ADD PRIMARY KEY (\"訂單號碼\", \"產品編號\");"
     "CREATE INDEX \"訂貨明細_訂單號碼\" ON \"訂貨明細\" (\"訂單號碼\");"
-    "ALTER TABLE \"訂貨明細\" ADD FOREIGN KEY (\"訂單號碼\") REFERENCES \"訂貨主檔\" (\"訂單號碼\") "
-    "ON DELETE CASCADE;";
+    "ALTER TABLE \"訂貨明細\" ADD FOREIGN KEY (\"訂單號碼\") "
+    "REFERENCES \"訂貨主檔\" (\"訂單號碼\") ON DELETE CASCADE;";
 
 // The server's planner learns the tables' sizes now rather than at some later autovacuum.
 constexpr const char* kAnalyze = "ANALYZE \"訂貨主檔\", \"訂貨明細\"";
