@@ -63,9 +63,13 @@ class ServerRowReader {
  private:
   template <typename TextOf, typename Put>
   void read(TextOf& textOf, Put put);
+  std::size_t exactIndex(const ServerColumn& column) const {
+    return static_cast<std::size_t>(column.exactTextColumn) - columns_.size();
+  }
 
   const std::vector<ServerColumn>& columns_;
-  std::vector<StoredCell> exactTexts_;  // by exact text column, the row's, until it is put
+  // The row's exact texts, first exact text column first, until they are put after its values.
+  std::vector<StoredCell> exactTexts_;
   int exactTextCount_ = 0;
 };
 
@@ -78,8 +82,8 @@ ServerValue EncodeCellValue(const CellValue& value, const ServerColumn& column);
 // ServerColumn::exactTextColumn, or null).
 ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
                        const ServerColumn& column);
-// The same for a value a caller hands over as a QVariant (see db::ColumnValue). A text holding the
-// character NUL, which the server's text types cannot hold, is refused: throws
+// The text form to send for a value a caller hands over as a QVariant (see db::ColumnValue). A
+// text holding the character NUL, which the server's text types cannot hold, is refused: throws
 // core::EOleException.
 ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column);
 
@@ -95,14 +99,14 @@ void ServerRowReader::read(TextOf& textOf, Put put) {
     if (!text) {
       put(column, StoredCell::Null());
       if (described.exactTextColumn >= 0) {
-        exactTexts_[described.exactTextColumn - columns_.size()] = StoredCell::Null();
+        exactTexts_[exactIndex(described)] = StoredCell::Null();
       }
       continue;
     }
     const StoredCell decoded = DecodeServerText(*text, described);
     put(column, decoded);
     if (described.exactTextColumn >= 0) {
-      exactTexts_[described.exactTextColumn - columns_.size()] =
+      exactTexts_[exactIndex(described)] =
           ExactTextCell(*text, decoded, described);
     }
   }
