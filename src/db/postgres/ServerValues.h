@@ -106,8 +106,7 @@ void ServerRowReader::read(TextOf& textOf, Put put) {
     const StoredCell decoded = DecodeServerText(*text, described);
     put(column, decoded);
     if (described.exactTextColumn >= 0) {
-      exactTexts_[exactIndex(described)] =
-          ExactTextCell(*text, decoded, described);
+      exactTexts_[exactIndex(described)] = ExactTextCell(*text, decoded, described);
     }
   }
   for (int index = 0; index < exactTextCount_; ++index) {
