@@ -237,11 +237,13 @@ StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
   // A value kept as text is its own exact text.
   if (decoded.kind != CellValue::Kind::Real) return StoredCell::Null();
   // The offset of a time with time zone is dropped on reading: in the hour a change to winter
-  // time repeats, the same local time stands for two moments.
-  if (column.serverType == server_type::kTimestampTz) return StoredCell::Utf8(text);
-  const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(text);
-  if (written && *written == DayAndMicrosecondsOf(decoded.real)) return StoredCell::Null();
-  return StoredCell::Utf8(text);
+  // time repeats, the same local time stands for two moments. The offset alone is kept where the
+  // local time comes back exactly.
+  const bool withZone = column.serverType == server_type::kTimestampTz;
+  const QByteArrayView local = withZone ? WithoutZoneOffset(text) : text;
+  const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(local);
+  if (!written || *written != DayAndMicrosecondsOf(decoded.real)) return StoredCell::Utf8(text);
+  return withZone ? StoredCell::Utf8(text.sliced(local.size())) : StoredCell::Null();
 }
 
 ServerRowReader::ServerRowReader(const std::vector<ServerColumn>& columns) : columns_(columns) {
@@ -303,9 +305,13 @@ ServerValue EncodeCellValue(const CellValue& value, const ServerColumn& column) 
 
 ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
                        const ServerColumn& column) {
-  if (!exactText.isNull()) return ServerValue::Text(column.serverType, exactText.text.toUtf8());
   ServerValue sent = EncodeCellValue(value, column);
   sent.type = column.serverType;
+  if (exactText.isNull()) return sent;
+  const QByteArray exact = exactText.text.toUtf8();
+  // An offset alone follows the local time this program holds (see ExactTextCell).
+  const bool offsetAlone = exact.startsWith('+') || exact.startsWith('-');
+  sent.text = offsetAlone ? sent.text + exact : exact;
   return sent;
 }
 

@@ -25,8 +25,9 @@ struct ServerColumn {
   // compared in its own type; otherwise it is compared by the server's text of it.
   bool comparable = true;
   // The row store column that keeps the server's text of a value whose representation does not
-  // give that text back exactly (a timestamp's offset, a microsecond near year 9999), null where
-  // it does; -1 for a column that needs none.
+  // give that text back exactly (a microsecond near year 9999), or only the offset of a time with
+  // time zone whose local time it does give back; null where it gives back all; -1 for a column
+  // that needs none.
   int exactTextColumn = -1;
 };
 
