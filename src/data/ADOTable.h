@@ -4,7 +4,7 @@
 
 namespace data {
 
-// Every row of one table, in the order the database returns them.
+// Every row of one table, in the order of its primary key.
 class TADOTable : public TCustomADODataSet {
  public:
   explicit TADOTable(core::TComponent* owner);

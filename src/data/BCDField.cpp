@@ -45,6 +45,10 @@ int TBCDField::defaultDisplayWidth() const {
 
 QString TBCDField::displayTextOf(const QVariant& value) const {
   if (value.typeId() == QMetaType::Double) return GeneralFloatText(value.toDouble(), 15);
+  if (value.typeId() == QMetaType::QString) {
+    QString digits = value.toString();
+    return digits.replace(QLatin1Char('.'), QLocale().decimalPoint());
+  }
   return TenThousandthsText(value.toLongLong());
 }
 
@@ -68,13 +72,17 @@ QVariant TBCDField::valueFromPublic(const QVariant& value) const {
 
 QVariant TBCDField::publicValueOf(const QVariant& value) const {
   if (value.typeId() == QMetaType::Double) return value;
+  if (value.typeId() == QMetaType::QString) return ParseStoredDecimalText(value.toString()).nearest;
   return static_cast<double>(value.toLongLong()) / 10000.0;
 }
 
 QVariant TBCDField::valueFromCell(const db::CellValue& cell, db::ColumnType columnType) const {
   if (const std::optional<qint64> tenThousandths = TenThousandthsOfCell(cell, columnType))
     return *tenThousandths;
-  // A number beyond the decimal's range is shown as it is stored, not as empty.
+  // A number beyond the decimal's range is shown as it is stored, not as empty: a stored text of
+  // it with its every digit, not the nearest double's fifteen.
+  if (cell.kind == db::CellValue::Kind::Text && ParseStoredDecimalText(cell.text).isNumber)
+    return cell.text.trimmed().toString();
   const std::optional<double> number = NumberOfCell(cell, columnType);
   return number ? QVariant(*number) : QVariant();
 }

@@ -24,7 +24,7 @@ class Connection {
  public:
   virtual ~Connection() = default;
 
-  // Every row of a table, in the order the database returns them.
+  // Every row of a table, in the order of its primary key (SQLite: of its rowid or key).
   virtual std::unique_ptr<Cursor> openTable(const QString& tableName) = 0;
   // A text command with "?" markers and their values.
   virtual std::unique_ptr<Cursor> openCommand(const QString& text,

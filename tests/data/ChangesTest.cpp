@@ -143,6 +143,33 @@ const RejectedPostCase rejectedPostCases[] = {
 
 ON_EVERY_ENGINE_FOR_EACH(RejectedPostTest, testing::ValuesIn(rejectedPostCases));
 
+// The server's text types cannot hold the character NUL; the text is refused whole, not cut at it.
+class ServerChangesTest : public OrderDataFixture {
+ protected:
+  ServerChangesTest() : OrderDataFixture(Engine::Postgres) {}
+};
+
+TEST_F(ServerChangesTest, PostOfTextHoldingNulIsRefusedAndKeepsTheValuesEntered) {
+  addOrders(1);
+  data::TADOTable& table = openOrders();
+  const QString typed = QStringLiteral("陳") + QChar(u'\0') + QStringLiteral("小明");
+  table.Edit();
+  components().shipName->SetText(typed);
+  EXPECT_EQ(MessageOf<core::EOleException>([&] { table.Post(); }),
+            QStringLiteral("The text holds the character NUL (code 0), which the server cannot "
+                           "store in text; remove it and try again"));
+  EXPECT_EQ(table.State(), TDataSetState::dsEdit);
+  EXPECT_EQ(components().shipName->Text(), typed);
+  EXPECT_EQ(database.text(QStringLiteral("SELECT coalesce(收貨人, 'none') FROM 訂貨主檔")),
+            QStringLiteral("none"));
+  table.Cancel();
+  table.Insert();
+  components().shipName->SetText(typed);
+  EXPECT_THROW(table.Post(), core::EOleException);
+  EXPECT_EQ(table.State(), TDataSetState::dsInsert);
+  EXPECT_EQ(database.number(QStringLiteral("SELECT COUNT(*) FROM 訂貨主檔")), 1);
+}
+
 struct ConflictCase {
   const char* name;
   const char* otherUsersChange;

@@ -84,3 +84,50 @@ INSTANTIATE_TEST_SUITE_P(StoredNumbers, StoredBeyondRangeTest, testing::ValuesIn
                          CaseName());
 
 }  // namespace
+
+namespace {
+
+// A decimal on the server with more digits than a double holds (numeric(19,4), as the sample tool
+// makes 運費) shows every one of them.
+struct ServerDecimalCase {
+  const char* name;
+  QString stored;  // SQL literal
+  QString shown;
+  double nearest;
+  QString readingMessage;  // of AsInteger
+};
+
+class ServerDecimalBeyondRangeTest : public OrderDataFixture,
+                                     public testing::WithParamInterface<ServerDecimalCase> {
+ protected:
+  ServerDecimalBeyondRangeTest() : OrderDataFixture(Engine::Postgres) {}
+};
+
+TEST_P(ServerDecimalBeyondRangeTest, ShowsEveryDigitAndRefusesToReadItAsAnotherNumber) {
+  const ServerDecimalCase& number = GetParam();
+  addOrders(1);
+  database.exec(QStringLiteral("UPDATE 訂貨主檔 SET 運費 = %1").arg(number.stored));
+  data::TField* freight = openOrders().FieldByName(QStringLiteral("運費"));
+  EXPECT_EQ(freight->DisplayText(), number.shown);
+  EXPECT_EQ(freight->Text(), number.shown);
+  EXPECT_EQ(freight->AsFloat(), number.nearest);
+  EXPECT_EQ(MessageOf<data::EDatabaseError>([&] { freight->AsInteger(); }), number.readingMessage);
+}
+
+const ServerDecimalCase serverDecimalCases[] = {
+    {"largest_of_numeric_19_4", "999999999999999.9999", "999999999999999.9999", 1e15,
+     "1e+15 is not a valid value for field '運費'. The allowed range is -2147483648 to "
+     "2147483647"},
+    {"smallest_of_numeric_19_4", "-999999999999999.9999", "-999999999999999.9999", -1e15,
+     "-1e+15 is not a valid value for field '運費'. The allowed range is -2147483648 to "
+     "2147483647"},
+    {"within_the_decimal_range_beyond_a_double", "900000000000000.0001", "900000000000000.0001",
+     900000000000000.0001,
+     "900000000000000 is not a valid value for field '運費'. The allowed range is -2147483648 to "
+     "2147483647"},
+};
+
+INSTANTIATE_TEST_SUITE_P(ServerDecimals, ServerDecimalBeyondRangeTest,
+                         testing::ValuesIn(serverDecimalCases), CaseName());
+
+}  // namespace

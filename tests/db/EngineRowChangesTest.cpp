@@ -355,17 +355,16 @@ ON_EVERY_ENGINE_FOR_EACH(
     EngineLocks, testing::Values(LockCase{"same_row", 10248, {"database is locked", kRowLocked}},
                                  LockCase{"other_row", 10250, {"database is locked", kStored}}));
 
-// A table comes in the order the database returns its rows: SQLite's is the key's; the server's
-// is where it keeps them, and a changed row is kept anew after the others.
-TEST_P(EngineRowChanges, RefreshShowsTheRowsInTheOrderTheDatabaseReturnsThem) {
+// A table comes in the order of its key on every engine: SQLite keeps its rows so, while the
+// server keeps a changed row anew after the others.
+TEST_P(EngineRowChanges, RefreshShowsTheRowsInTheOrderOfTheirKey) {
   database_->execute(QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10248"));
   orders_->refresh();
   QStringList numbers;
   for (int row = 0; row < orders_->rowCount(); ++row) {
     numbers.append(QString::number(orders_->value(row, kNumber).integer));
   }
-  const PerEngine expected{"10248 10249 10250", "10249 10250 10248"};
-  EXPECT_EQ(numbers.join(u' '), expected.on(GetParam()));
+  EXPECT_EQ(numbers.join(u' '), QStringLiteral("10248 10249 10250"));
 }
 
 }  // namespace

@@ -66,8 +66,34 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedConnectionCase{"UserMissing",
                               QStringLiteral("Data Source=\"%1\";User ID=nobody_here"),
                               QStringLiteral("role \"nobody_here\" does not exist")},
+        RefusedConnectionCase{"SslPasswordInsideTheDataSource",
+                              QStringLiteral("Data Source=\"%1 sslpassword=s3cret\""),
+                              QStringLiteral("(sslpassword) cannot be given in the connection")},
+        RefusedConnectionCase{
+            "SslPasswordInsideAUri",
+            QStringLiteral("Data Source=postgresql:///orders_test?sslpassword=s3cret"),
+            QStringLiteral("(sslpassword) cannot be given in the connection")},
+        // A malformed data source is reported by where it goes wrong, never by its text.
         RefusedConnectionCase{"MalformedDataSource", QStringLiteral("Data Source=\"%1 nonsense\""),
-                              QStringLiteral("missing \"=\" after \"nonsense\"")}),
+                              QStringLiteral("the setting there has no \"=\" after its name at "
+                                             "character ")},
+        RefusedConnectionCase{"MalformedAroundAPassword",
+                              QStringLiteral("Data Source=\"password:s3cret %1\""),
+                              QStringLiteral("The Data Source is not a valid connection string: "
+                                             "the setting there has no \"=\" after its name at "
+                                             "character 1")},
+        RefusedConnectionCase{"UnclosedQuoteAroundAPassword",
+                              QStringLiteral("Data Source=\"dbname=x  password='s3cret\""),
+                              QStringLiteral("The Data Source is not a valid connection string: "
+                                             "the quoted value there is not closed at character "
+                                             "20")},
+        RefusedConnectionCase{"MisspeltSettingNamedWithoutItsValue",
+                              QStringLiteral("Data Source=\"%1 passwort=s3cret\""),
+                              QStringLiteral("The Data Source names a setting libpq does not "
+                                             "know: \"passwort\"")},
+        RefusedConnectionCase{
+            "MalformedUri", QStringLiteral("Data Source=postgresql://alice@db/orders?x=%zzs3cret"),
+            QStringLiteral("The Data Source is not a valid connection URI")}),
     CaseName());
 
 TEST(ServerConnection, ProviderNameIsCaseInsensitiveAndUnknownProvidersKeepTheirMessage) {

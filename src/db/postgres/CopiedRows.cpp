@@ -28,13 +28,11 @@ char Unescaped(char escape) {
   }
 }
 
-void AppendCopiedRow(const CopyTextRow& row, const std::vector<ServerColumn>& columns,
-                     RowStore& store) {
-  for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-    store.appendCell(column, row.isNull(column)
-                                 ? StoredCell::Null()
-                                 : DecodeServerText(row.text(column), columns[column]));
-  }
+void AppendCopiedRow(const CopyTextRow& row, ServerRowReader& reader, RowStore& store) {
+  reader.append(store, [&row](int column) -> std::optional<QByteArrayView> {
+    if (row.isNull(column)) return std::nullopt;
+    return row.text(column);
+  });
   store.endAppendedRow();
 }
 
@@ -47,6 +45,7 @@ struct CopyBuffer {
 // the rest are taken and dropped, so that the connection is ready again.
 bool ReadCopyData(PGconn* server, const std::vector<ServerColumn>& columns, RowStore& store) {
   CopyTextRow row;
+  ServerRowReader reader(columns);
   bool readable = true;
   for (;;) {
     CopyBuffer buffer;
@@ -54,7 +53,7 @@ bool ReadCopyData(PGconn* server, const std::vector<ServerColumn>& columns, RowS
     if (length < 0) return readable;  // the end, or a failure that the next result reports
     if (!readable) continue;
     readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
-    if (readable) AppendCopiedRow(row, columns, store);
+    if (readable) AppendCopiedRow(row, reader, store);
   }
 }
 

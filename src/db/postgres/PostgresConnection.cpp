@@ -1,42 +1,18 @@
 #include "PostgresConnection.h"
 
+#include "DataSourceCheck.h"
 #include "ParameterMarkers.h"
 #include "ServerCursor.h"
 #include "ServerError.h"
 #include "ServerStatement.h"
+#include "WholeTableSelect.h"
 #include "db/DatabaseError.h"
 
 namespace db {
 namespace {
 
-const QString kPasswordRefused = QStringLiteral(
-    "A password cannot be given in the connection string, which is stored in the program. Put it "
-    "in the password file (~/.pgpass, or the file PGPASSFILE names), in a service file, or let the "
-    "server authenticate the user (peer or GSS)");
-
 bool HasPasswordKey(const ConnectionString& settings) {
   return settings.contains(QStringLiteral("Password")) || settings.contains(QStringLiteral("Pwd"));
-}
-
-// Reads the data source as libpq does, to refuse a password in it and to report a malformed one
-// with libpq's own words.
-void CheckDataSource(const QByteArray& dataSource) {
-  char* error = nullptr;
-  PQconninfoOption* options = PQconninfoParse(dataSource.constData(), &error);
-  if (!options) {
-    const QString message =
-        error ? QString::fromUtf8(error).trimmed() : QStringLiteral("out of memory");
-    PQfreemem(error);
-    ThrowDatabaseError(message);
-  }
-  bool password = false;
-  for (const PQconninfoOption* option = options; option->keyword; ++option) {
-    if (qstrcmp(option->keyword, "password") == 0 && option->val && option->val[0] != '\0') {
-      password = true;
-    }
-  }
-  PQconninfoFree(options);
-  if (password) ThrowDatabaseError(kPasswordRefused);
 }
 
 ServerLogin LoginOf(const ConnectionString& settings) {
@@ -60,9 +36,9 @@ ServerLogin LoginOf(const ConnectionString& settings) {
 PostgresConnection::PostgresConnection(SharedSession session) : session_(std::move(session)) {}
 
 std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
-  return std::make_unique<ServerCursor>(
-      session_, QStringLiteral("SELECT * FROM ") + QuotedServerName(tableName),
-      std::vector<ServerValue>(), ServerCursor::Reading::WholeTableCopy);
+  return std::make_unique<ServerCursor>(session_, WholeTableSelect(*session_, tableName),
+                                        std::vector<ServerValue>(),
+                                        ServerCursor::Reading::WholeTableCopy);
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCommand(
@@ -80,8 +56,8 @@ void PostgresConnection::prepare(const QString& text) {
 }
 
 std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& settings) {
-  if (HasPasswordKey(settings)) ThrowDatabaseError(kPasswordRefused);
-  CheckDataSource(settings.value(QStringLiteral("Data Source")).toUtf8());
+  if (HasPasswordKey(settings)) ThrowDatabaseError(PasswordRefusedMessage());
+  CheckDataSource(settings.value(QStringLiteral("Data Source")));
   return std::make_unique<PostgresConnection>(std::make_shared<ServerSession>(LoginOf(settings)));
 }
 

@@ -23,15 +23,11 @@ SentParameters Sent(const std::vector<ServerValue>& parameters) {
   return sent;
 }
 
-void AppendRow(const PGresult* row, const std::vector<ServerColumn>& columns, RowStore& store) {
-  for (int column = 0; column < static_cast<int>(columns.size()); ++column) {
-    if (PQgetisnull(row, 0, column)) {
-      store.appendCell(column, StoredCell::Null());
-      continue;
-    }
-    const QByteArrayView text(PQgetvalue(row, 0, column), PQgetlength(row, 0, column));
-    store.appendCell(column, DecodeServerText(text, columns[column]));
-  }
+void AppendRow(const PGresult* row, ServerRowReader& reader, RowStore& store) {
+  reader.append(store, [row](int column) -> std::optional<QByteArrayView> {
+    if (PQgetisnull(row, 0, column)) return std::nullopt;
+    return QByteArrayView(PQgetvalue(row, 0, column), PQgetlength(row, 0, column));
+  });
   store.endAppendedRow();
 }
 
@@ -97,6 +93,7 @@ RowStore ServerCursor::fetch(ResultHandle* shape) {
     ThrowDatabaseError(ConnectionMessage(server));
   }
   RowStore store(ServerStorage(storeColumns_));
+  std::optional<ServerRowReader> reader(storeColumns_);
   ResultHandle failure;
   // Every result is taken, also after a failure, so that the connection is ready again.
   while (PGresult* next = PQgetResult(server)) {
@@ -115,8 +112,9 @@ RowStore ServerCursor::fetch(ResultHandle* shape) {
     if (first) {
       storeColumns_ = ServerStoreColumns(result.get());
       store = RowStore(ServerStorage(storeColumns_));
+      reader.emplace(storeColumns_);
     }
-    if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), storeColumns_, store);
+    if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), *reader, store);
     if (first) *shape = std::move(result);
   }
   if (failure) ThrowServerError(server, failure.get());

@@ -35,9 +35,16 @@ QString ServerMessage(PGconn* connection, const PGresult* result) {
 void ThrowServerError(PGconn* connection, const PGresult* result) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   if (state && qstrcmp(state, kLockNotAvailable) == 0) {
+    // A wait for a row names the row it waited for in the error's context ("while updating tuple
+    // (0,1) in relation ..."); a wait for the table's own lock (LOCK TABLE, ALTER TABLE) has none.
+    if (PQresultErrorField(result, PG_DIAG_CONTEXT)) {
+      ThrowDatabaseError(
+          QStringLiteral("The row is locked by another user who is changing it; try again when "
+                         "they have finished"));
+    }
     ThrowDatabaseError(
-        QStringLiteral("The row is locked by another user who is changing it; try again when "
-                       "they have finished"));
+        QStringLiteral("The table is locked by another user who is changing it (an administrator "
+                       "altering it, for example); try again when they have finished"));
   }
   ThrowDatabaseError(ServerMessage(connection, result));
 }

@@ -13,7 +13,7 @@ QString ServerMessage(PGconn* connection, const PGresult* result);
 // The first line of a libpq connection message, without its severity tags.
 QString ConnectionMessage(PGconn* connection);
 
-// Throws core::EOleException for a failed result. A row held by another session's open
+// Throws core::EOleException for a failed result. A row or a table held by another session's open
 // transaction (the wait ran past the lock timeout) is reported as such.
 [[noreturn]] void ThrowServerError(PGconn* connection, const PGresult* result);
 

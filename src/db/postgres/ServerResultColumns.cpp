@@ -18,9 +18,10 @@ struct ServerTable {
   QString quotedName;       // schema and name, quoted
   struct Column {
     QString name;
-    bool key = false;       // part of the primary key
-    bool identity = false;  // numbered by the server (GENERATED ... AS IDENTITY)
-    bool serial = false;    // its default takes the next number of a sequence
+    bool key = false;        // part of the primary key
+    bool identity = false;   // numbered by the server (GENERATED ... AS IDENTITY)
+    bool serial = false;     // its default takes the next number of a sequence
+    bool comparable = true;  // its type has an equality operator of its own
   };
   std::map<int, Column> columns;  // by column number
   int keyColumnCount = 0;
@@ -29,7 +30,9 @@ struct ServerTable {
 constexpr const char* kTableQuery =
     "SELECT c.relkind IN ('r', 'p'), n.nspname, c.relname, a.attnum, a.attname, "
     "a.attidentity <> '', coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false), "
-    "coalesce(a.attnum = ANY (i.indkey), false) "
+    "coalesce(a.attnum = ANY (i.indkey), false), "
+    "EXISTS (SELECT FROM pg_operator o WHERE o.oprname = '=' AND o.oprleft = a.atttypid "
+    "AND o.oprright = a.atttypid) "
     "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
     "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
     "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
@@ -60,6 +63,7 @@ ServerTable LoadTable(ServerSession& session, Oid table) {
     column.identity = IsTrue(result.get(), row, 5);
     column.serial = IsTrue(result.get(), row, 6);
     column.key = IsTrue(result.get(), row, 7);
+    column.comparable = IsTrue(result.get(), row, 8);
     if (column.key) ++loaded.keyColumnCount;
     loaded.columns[QString::fromLatin1(PQgetvalue(result.get(), row, 3)).toInt()] = column;
   }
@@ -138,6 +142,7 @@ std::vector<ServerColumn> ServerStoreColumns(const PGresult* description) {
         StoreColumn(description, index,
                     DescribeServerType(PQftype(description, index), PQfmod(description, index))));
   }
+  PlaceExactTexts(columns);
   return columns;
 }
 
@@ -162,6 +167,7 @@ DescribedServerResult DescribeServerResult(ServerSession& session, const PGresul
     result.columns.push_back(Describe(description, index, type, origin, tableName));
     result.storeColumns.push_back(StoreColumn(description, index, type));
     result.storeColumns.back().type = result.columns.back().type;
+    if (origin.described) result.storeColumns.back().comparable = origin.described->comparable;
     origins.push_back(origin);
     reportedNames.append(QString::fromUtf8(PQfname(description, index)));
   }
@@ -169,6 +175,7 @@ DescribedServerResult DescribeServerResult(ServerSession& session, const PGresul
   for (std::size_t index = 0; index < result.columns.size(); ++index) {
     result.columns[index].name = names[static_cast<int>(index)];
   }
+  PlaceExactTexts(result.storeColumns);
   result.target = FindTarget(origins, firstTable);
   for (std::size_t index = 0; index < result.columns.size(); ++index) {
     ColumnDescription& column = result.columns[index];

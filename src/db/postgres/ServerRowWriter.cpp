@@ -8,14 +8,6 @@
 #include "db/RowChange.h"
 
 namespace db {
-namespace {
-
-bool IsTimestamp(Oid serverType) {
-  return serverType == server_type::kTimestamp || serverType == server_type::kTimestampTz;
-}
-
-}  // namespace
-
 ServerRowWriter::ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns)
     : target_(std::move(target)), columns_(std::move(columns)) {}
 
@@ -25,37 +17,36 @@ QString ServerRowWriter::returningClause() const {
   return QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
 }
 
-void ServerRowWriter::appendGuard(ServerStatement& statement, int column,
-                                  const CellValue& original) const {
+void ServerRowWriter::appendGuard(ServerStatement& statement, const RowStore& store, int position,
+                                  int column) const {
   const ServerColumn& described = columns_[column];
   const QString name = QuotedServerName(target_.columnNames[column]);
+  const CellValue original = store.value(position, column);
   if (original.isNull()) {
     statement << name << QStringLiteral(" IS NULL");
-  } else if (std::find(target_.keyColumns.begin(), target_.keyColumns.end(), column) !=
-             target_.keyColumns.end()) {
-    // A key is never null; a plain comparison lets the server find the row by its index.
-    statement << name << QStringLiteral(" = ");
-    statement.parameter(EncodeCellValue(original, described));
-  } else if (described.type == ColumnType::DateTime && original.kind == CellValue::Kind::Real &&
-             IsTimestamp(described.serverType)) {
-    // Days held as a double come within a microsecond or two of the server's value, not always
-    // onto it.
-    statement << name << QStringLiteral(" BETWEEN ");
-    statement.parameter(EncodeCellValue(original, described));
-    statement << QStringLiteral(" - interval '2 microseconds' AND ");
-    statement.parameter(EncodeCellValue(original, described));
-    statement << QStringLiteral(" + interval '2 microseconds'");
-  } else if (described.type == ColumnType::BCD && !described.exactDecimal &&
-             original.kind == CellValue::Kind::Integer) {
+    return;
+  }
+  const bool key = std::find(target_.keyColumns.begin(), target_.keyColumns.end(), column) !=
+                   target_.keyColumns.end();
+  if (described.type == ColumnType::BCD && !described.exactDecimal &&
+      original.kind == CellValue::Kind::Integer && !key) {
     // Digits past the fourth were rounded away on reading; compare what was read.
     statement << QStringLiteral("round(") << name << QStringLiteral(", 4) = ");
     statement.parameter(EncodeCellValue(original, described));
-  } else if (described.readAsText) {
-    statement << name << QStringLiteral("::text = ");
+  } else if (described.readAsText && !described.comparable && !key) {
+    // A type without an equality of its own (json, xml, point, arrays) is compared by the
+    // server's own text of it, which concat() writes as a result does; a cast to text may write
+    // another (a boolean's 'true' for 't').
+    statement << QStringLiteral("concat(") << name << QStringLiteral(") = ");
     statement.parameter(EncodeCellValue(original, described));
   } else {
-    statement << name << QStringLiteral(" IS NOT DISTINCT FROM ");
-    statement.parameter(EncodeCellValue(original, described));
+    // In the column's own type, from the server's own text where the row store keeps it: a
+    // timestamp to the microsecond with its offset.
+    const CellValue exactText = described.exactTextColumn >= 0
+                                    ? store.value(position, described.exactTextColumn)
+                                    : CellValue();
+    statement << name << QStringLiteral(" = ");
+    statement.parameter(GuardValue(original, exactText, described));
   }
 }
 
@@ -70,34 +61,28 @@ void ServerRowWriter::appendWhere(ServerStatement& statement, const RowStore& st
   statement << QStringLiteral(" WHERE ");
   for (std::size_t index = 0; index < columns.size(); ++index) {
     if (index > 0) statement << QStringLiteral(" AND ");
-    appendGuard(statement, columns[index], store.value(position, columns[index]));
+    appendGuard(statement, store, position, columns[index]);
   }
 }
+
+namespace {
+
+auto ReturnedText(const PGresult* result) {
+  return [result](int column) -> std::optional<QByteArrayView> {
+    if (PQgetisnull(result, 0, column)) return std::nullopt;
+    return QByteArrayView(PQgetvalue(result, 0, column), PQgetlength(result, 0, column));
+  };
+}
+
+}  // namespace
 
 void ServerRowWriter::assignReturnedRow(const PGresult* result, RowStore& store,
                                         int position) const {
-  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
-    if (PQgetisnull(result, 0, column)) {
-      store.assign(position, column, StoredCell::Null());
-    } else {
-      store.assign(position, column,
-                   DecodeServerText(QByteArrayView(PQgetvalue(result, 0, column),
-                                                   PQgetlength(result, 0, column)),
-                                    columns_[column]));
-    }
-  }
+  ServerRowReader(columns_).assign(store, position, ReturnedText(result));
 }
 
 void ServerRowWriter::appendReturnedRow(const PGresult* result, RowStore& store) const {
-  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
-    if (PQgetisnull(result, 0, column)) {
-      store.appendCell(column, StoredCell::Null());
-    } else {
-      store.appendCell(column, DecodeServerText(QByteArrayView(PQgetvalue(result, 0, column),
-                                                               PQgetlength(result, 0, column)),
-                                                columns_[column]));
-    }
-  }
+  ServerRowReader(columns_).append(store, ReturnedText(result));
 }
 
 void ServerRowWriter::update(ServerSession& session, RowStore& store, int position,

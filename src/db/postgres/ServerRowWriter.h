@@ -29,7 +29,8 @@ class ServerRowWriter {
  private:
   void appendWhere(ServerStatement& statement, const RowStore& store, int position,
                    const std::vector<int>& guardedColumns) const;
-  void appendGuard(ServerStatement& statement, int column, const CellValue& original) const;
+  void appendGuard(ServerStatement& statement, const RowStore& store, int position,
+                   int column) const;
   QString returningClause() const;
   void assignReturnedRow(const PGresult* result, RowStore& store, int position) const;
   void appendReturnedRow(const PGresult* result, RowStore& store) const;

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "ServerTypes.h"
+#include "db/DatabaseError.h"
 #include "db/StoredDateTime.h"
 
 namespace db {
@@ -161,12 +162,94 @@ QByteArray IntegerText(qint64 value, const ServerColumn& column) {
   }
 }
 
-// A value kept as text is compared and sent as text; every other as the column's own type.
+// A value kept as text is sent as text; every other as the column's own type.
 Oid SentType(const ServerColumn& column) {
   return column.readAsText ? server_type::kText : column.serverType;
 }
 
+// A point in time as whole days since the epoch and microseconds into the day.
+struct DayAndMicroseconds {
+  qint64 day = 0;
+  qint64 microseconds = 0;
+  bool operator==(const DayAndMicroseconds&) const = default;
+};
+
+DayAndMicroseconds DayAndMicrosecondsOf(double days) {
+  // Before the epoch the whole value is negative while the time of day still counts forward.
+  const double wholeDays = std::trunc(days);
+  DayAndMicroseconds parts{static_cast<qint64>(wholeDays),
+                           std::llround(std::fabs(days - wholeDays) * kMicrosecondsPerDay)};
+  if (parts.microseconds >= kMicrosecondsPerDay) {
+    parts.microseconds -= kMicrosecondsPerDay;
+    ++parts.day;
+  }
+  return parts;
+}
+
+bool ReadNumber(QByteArrayView text, qsizetype& position, int digits, char after, int& value) {
+  value = 0;
+  for (int index = 0; index < digits; ++index, ++position) {
+    if (position >= text.size() || text[position] < '0' || text[position] > '9') return false;
+    value = value * 10 + (text[position] - '0');
+  }
+  if (after == '\0') return true;
+  return position < text.size() && text[position++] == after;
+}
+
+// A timestamp as the server writes it with ISO dates, "YYYY-MM-DD HH:MM:SS[.ffffff]"; none for
+// any other form (a year of five digits, BC).
+std::optional<DayAndMicroseconds> ReadServerTimestamp(QByteArrayView text) {
+  qsizetype position = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!ReadNumber(text, position, 4, '-', year) || !ReadNumber(text, position, 2, '-', month) ||
+      !ReadNumber(text, position, 2, ' ', day) || !ReadNumber(text, position, 2, ':', hour) ||
+      !ReadNumber(text, position, 2, ':', minute) || !ReadNumber(text, position, 2, '\0', second)) {
+    return std::nullopt;
+  }
+  qint64 fraction = 0;
+  if (position < text.size()) {
+    if (text[position++] != '.') return std::nullopt;
+    int digits = 0;
+    for (; position < text.size(); ++position, ++digits) {
+      if (digits == 6 || text[position] < '0' || text[position] > '9') return std::nullopt;
+      fraction = fraction * 10 + (text[position] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    for (; digits < 6; ++digits) fraction *= 10;
+  }
+  return DayAndMicroseconds{static_cast<qint64>(DaysFromCivil(year, month, day)),
+                            ((hour * 60LL + minute) * 60 + second) * 1000000 + fraction};
+}
+
 }  // namespace
+
+void PlaceExactTexts(std::vector<ServerColumn>& columns) {
+  int next = static_cast<int>(columns.size());
+  for (ServerColumn& column : columns) {
+    const bool timestamp = column.serverType == server_type::kTimestamp ||
+                           column.serverType == server_type::kTimestampTz;
+    column.exactTextColumn = column.type == ColumnType::DateTime && timestamp ? next++ : -1;
+  }
+}
+
+StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
+                         const ServerColumn& column) {
+  // A value kept as text is its own exact text.
+  if (decoded.kind != CellValue::Kind::Real) return StoredCell::Null();
+  // The offset of a time with time zone is dropped on reading: in the hour a change to winter
+  // time repeats, the same local time stands for two moments. The offset alone is kept where the
+  // local time comes back exactly.
+  const bool withZone = column.serverType == server_type::kTimestampTz;
+  const QByteArrayView local = withZone ? WithoutZoneOffset(text) : text;
+  const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(local);
+  if (!written || *written != DayAndMicrosecondsOf(decoded.real)) return StoredCell::Utf8(text);
+  return withZone ? StoredCell::Utf8(text.sliced(local.size())) : StoredCell::Null();
+}
+
+ServerRowReader::ServerRowReader(const std::vector<ServerColumn>& columns) : columns_(columns) {
+  for (const ServerColumn& column : columns) exactTextCount_ += column.exactTextColumn >= 0;
+  exactTexts_.resize(exactTextCount_);
+}
 
 RowStore::Storage ServerStorageFor(ColumnType type) {
   return type == ColumnType::WideString || type == ColumnType::Memo ? RowStore::Storage::Text
@@ -177,6 +260,9 @@ std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& co
   std::vector<RowStore::Storage> storage;
   storage.reserve(columns.size());
   for (const ServerColumn& column : columns) storage.push_back(ServerStorageFor(column.type));
+  for (const ServerColumn& column : columns) {
+    if (column.exactTextColumn >= 0) storage.push_back(RowStore::Storage::Text);
+  }
   return storage;
 }
 
@@ -186,14 +272,9 @@ StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column) {
 }
 
 QByteArray FormatServerDateTime(double days, Oid serverType) {
-  // Before the epoch the whole value is negative while the time of day still counts forward.
-  const double wholeDays = std::trunc(days);
-  qint64 microseconds = std::llround(std::fabs(days - wholeDays) * kMicrosecondsPerDay);
-  qint64 dayNumber = static_cast<qint64>(wholeDays);
-  if (microseconds >= kMicrosecondsPerDay) {
-    microseconds -= kMicrosecondsPerDay;
-    ++dayNumber;
-  }
+  const DayAndMicroseconds parts = DayAndMicrosecondsOf(days);
+  const qint64 microseconds = parts.microseconds;
+  const qint64 dayNumber = parts.day;
   const QDate date = QDate::fromJulianDay(kJulianDayOfEpoch + dayNumber);
   const qint64 seconds = microseconds / 1000000;
   const QByteArray time = QStringLiteral("%1:%2:%3.%4")
@@ -222,6 +303,18 @@ ServerValue EncodeCellValue(const CellValue& value, const ServerColumn& column) 
   return ServerValue::Null(SentType(column));
 }
 
+ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
+                       const ServerColumn& column) {
+  ServerValue sent = EncodeCellValue(value, column);
+  sent.type = column.serverType;
+  if (exactText.isNull()) return sent;
+  const QByteArray exact = exactText.text.toUtf8();
+  // An offset alone follows the local time this program holds (see ExactTextCell).
+  const bool offsetAlone = exact.startsWith('+') || exact.startsWith('-');
+  sent.text = offsetAlone ? sent.text + exact : exact;
+  return sent;
+}
+
 ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column) {
   const Oid type = SentType(column);
   if (value.isNull()) return ServerValue::Null(type);
@@ -243,8 +336,16 @@ ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column
     case QMetaType::QDateTime:
       return ServerValue::Text(
           type, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1());
-    default:
-      return ServerValue::Text(type, value.toString().toUtf8());
+    default: {
+      const QString text = value.toString();
+      // Values go to the server as C strings, which would end the text at the NUL.
+      if (text.contains(QChar(u'\0'))) {
+        ThrowDatabaseError(QStringLiteral(
+            "The text holds the character NUL (code 0), which the server cannot store in text; "
+            "remove it and try again"));
+      }
+      return ServerValue::Text(type, text.toUtf8());
+    }
   }
 }
 

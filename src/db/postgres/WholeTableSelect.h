@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QString>
+
+#include "ServerSession.h"
+
+namespace db {
+
+// The select that reads a whole table: its columns as they are now, named one by one, in the
+// order of its primary key (the order SQLite gives a table's rows). Named columns keep the rows'
+// shape when another user adds a column while the table is open; a column another user drops or
+// renames fails the next read with the server's message. Throws core::EOleException with the
+// server's text when the table is not there.
+QString WholeTableSelect(ServerSession& session, const QString& tableName);
+
+}  // namespace db
