@@ -63,8 +63,11 @@ void ServerSession::receiveNotice(void* session, const PGresult* notice) {
   auto* self = static_cast<ServerSession*>(session);
   // An error the server sends while no request is under way comes as a notice: it tells why the
   // server is about to close the connection.
-  if (EndsSession(notice)) self->endedByServer_ = true;
-  if (self->passNotice_) self->passNotice_(nullptr, notice);
+  if (EndsSession(notice)) {
+    self->endedByServer_ = true;  // the next request goes out on a new connection, unseen
+  } else if (self->passNotice_) {
+    self->passNotice_(nullptr, notice);
+  }
 }
 
 void ServerSession::configure() {
