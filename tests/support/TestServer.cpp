@@ -125,16 +125,31 @@ QString TestServer::conninfoThrough(int port) const {
   return conninfo() + QStringLiteral(" host=127.0.0.1 port=%1").arg(port);
 }
 
+namespace {
+
+QString SessionsOf(const QString& applicationName) {
+  return QStringLiteral(
+             "FROM pg_stat_activity WHERE application_name = '%1' AND pid <> "
+             "pg_backend_pid()")
+      .arg(applicationName);
+}
+
+}  // namespace
+
 int TestServer::terminateSessions(const QString& applicationName) const {
-  const QString sessions = QStringLiteral(
-                               "FROM pg_stat_activity WHERE application_name = '%1' AND pid <> "
-                               "pg_backend_pid()")
-                               .arg(applicationName);
-  const int ended =
-      scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") + sessions).toInt();
+  const int ended = scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") +
+                           SessionsOf(applicationName))
+                        .toInt();
   // pg_terminate_backend only asks; the session is gone once its process has ended.
-  for (int check = 0; check < 500; ++check) {
-    if (scalar(QStringLiteral("SELECT count(*) ") + sessions).toInt() == 0) return ended;
+  awaitSessionsEnded(applicationName);
+  return ended;
+}
+
+void TestServer::awaitSessionsEnded(const QString& applicationName) const {
+  for (int check = 0; check < 1000; ++check) {
+    if (scalar(QStringLiteral("SELECT count(*) ") + SessionsOf(applicationName)).toInt() == 0) {
+      return;
+    }
     QThread::msleep(20);
   }
   throw Failure(QStringLiteral("the sessions of %1 did not end").arg(applicationName));

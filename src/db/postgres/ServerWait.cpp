@@ -67,9 +67,11 @@ void ServerWait::awaitSocket(Direction direction) {
     }
     if (WaitObserver* observer = CurrentWaitObserver()) {
       observed_ = true;
-      insideObserver = true;
+      struct Inside {
+        Inside() { insideObserver = true; }
+        ~Inside() { insideObserver = false; }
+      } inside;
       observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - started_));
-      insideObserver = false;
     }
   }
 }

@@ -45,9 +45,14 @@ class ServerFault : public testing::Test {
   }
   ~ServerFault() override { db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
 
-  std::unique_ptr<db::Cursor> openOrders(bool throughRelay = true) {
-    const QString conninfo =
-        throughRelay ? server_.conninfoThrough(relay_.port()) : server_.conninfo();
+  // `serverOptions`: settings of the program's sessions, as "-c name=value".
+  std::unique_ptr<db::Cursor> openOrders(bool throughRelay = true,
+                                         const QString& serverOptions = QString()) {
+    QString conninfo = throughRelay ? server_.conninfoThrough(relay_.port()) : server_.conninfo();
+    if (!serverOptions.isEmpty()) {
+      conninfo +=
+          QStringLiteral(" options='-c search_path=%1 %2'").arg(server_.schema(), serverOptions);
+    }
     connection_ = db::OpenConnection(
         QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
             .arg(conninfo, server_.schema()));
@@ -77,6 +82,7 @@ QString MessageOf(const std::function<void()>& request) {
 
 struct Ending {
   std::string name;
+  QString serverOptions;  // of the program's sessions
   std::function<void(TestServer&)> end;
   friend void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
 };
@@ -93,16 +99,18 @@ class IdleSessionEnded : public testing::WithParamInterface<std::tuple<Ending, R
 
 TEST_P(IdleSessionEnded, TheNextRequestGoesOutOnANewConnectionWithoutAMessage) {
   const auto& [ending, request] = GetParam();
-  std::unique_ptr<db::Cursor> orders = openOrders(false);
+  std::unique_ptr<db::Cursor> orders = openOrders(false, ending.serverOptions);
   ending.end(server_);
   EXPECT_EQ(MessageOf([&] { request.run(*orders); }), QString());
   request.check(*orders, server_);
 }
 
 const Ending kEndings[] = {
-    {"Terminated",
+    {"Terminated", QString(),
      [](TestServer& server) { ASSERT_EQ(server.terminateSessions(server.schema()), 1); }},
-    {"ServerRestarted", [](TestServer& server) { server.restartServer(); }},
+    {"IdleSessionTimeout", QStringLiteral("-c idle_session_timeout=500"),
+     [](TestServer& server) { server.awaitSessionsEnded(server.schema()); }},
+    {"ServerRestarted", QString(), [](TestServer& server) { server.restartServer(); }},
 };
 
 const Request kRequests[] = {
