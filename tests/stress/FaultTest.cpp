@@ -79,7 +79,7 @@ class Disruptions {
   test_support::TestServer& server_;
   std::mt19937_64 random_;
   std::thread thread_;
-  std::atomic<int> count_{0};
+  std::atomic<int> count_{0};  // disruptions over
   std::atomic<int> terminated_{0};
   std::atomic<bool> done_{false};
   QString failure_;  // read after join()
@@ -94,6 +94,31 @@ struct Counts {
   int refusedNothingStored = 0;
   int refusedNotKnownYet = 0;
   int refusedOther = 0;
+  int refreshes = 0;         // reads done
+  int refreshesRefused = 0;  // reads refused while the server could not be reached
+};
+
+// Which disruptions the client got through without seeing a message: those over before a request
+// that succeeded, with no refusal shown since the request that succeeded before it.
+class Recoveries {
+ public:
+  explicit Recoveries(const Disruptions& disruptions) : disruptions_(disruptions) {}
+  // Before each request.
+  void starting() { overBeforeRequest_ = disruptions_.count(); }
+  // After a request that succeeded; the disruptions it got through in silence.
+  int succeeded() {
+    const int passed = refusedSince_ ? 0 : overBeforeRequest_ - overAtLastSuccess_;
+    overAtLastSuccess_ = overBeforeRequest_;
+    refusedSince_ = false;
+    return passed;
+  }
+  void refused() { refusedSince_ = true; }
+
+ private:
+  const Disruptions& disruptions_;
+  int overBeforeRequest_ = 0;
+  int overAtLastSuccess_ = 0;
+  bool refusedSince_ = false;
 };
 
 // The client: one change after another, each posted again after a refusal, as a user would.
@@ -101,14 +126,14 @@ void RunClient(OrdersTable& orders, Disruptions& disruptions, std::mt19937_64& r
                Counts& counts, std::map<qint64, qint64>& expected, std::set<qint64>& inserted) {
   QElapsedTimer clock;
   clock.start();
-  int disruptionsSeen = 0;
+  Recoveries recoveries(disruptions);
   for (qint64 version = 1; !disruptions.done() && clock.elapsed() < kLongestRunMilliseconds;
        ++version) {
     const bool insert = random() % 10 < 3;
     ++counts.posted;
     bool stored = false;
     for (int attempt = 0; attempt < kAttemptsPerChange && !stored; ++attempt) {
-      const int disruptionsBefore = disruptions.count();
+      recoveries.starting();
       try {
         if (attempt == 0) {
           if (insert) {
@@ -122,8 +147,9 @@ void RunClient(OrdersTable& orders, Disruptions& disruptions, std::mt19937_64& r
         }
         orders.table->Post();
         stored = true;
-        if (disruptionsBefore != disruptionsSeen) ++counts.recoveredSilently;
+        counts.recoveredSilently += recoveries.succeeded();
       } catch (const core::Exception& refusal) {
+        recoveries.refused();
         const QString message = refusal.Message();
         ++counts.refusedBy[message.section(QLatin1Char(':'), 0, 0).left(120)];
         switch (WhatWasSaid(message)) {
@@ -139,7 +165,6 @@ void RunClient(OrdersTable& orders, Disruptions& disruptions, std::mt19937_64& r
         }
         QThread::msleep(250);
       }
-      disruptionsSeen = disruptionsBefore;
     }
     if (!stored) {
       ++counts.givenUp;
@@ -149,6 +174,20 @@ void RunClient(OrdersTable& orders, Disruptions& disruptions, std::mt19937_64& r
     ++counts.stored;
     expected[orders.orderNumber->AsInteger()] = version;
     if (insert) inserted.insert(version);
+    if (version % 10 == 0) {
+      // A read now and then: Refresh is sent once more on a new connection when it is lost.
+      recoveries.starting();
+      try {
+        orders.table->Refresh();
+        ++counts.refreshes;
+        counts.recoveredSilently += recoveries.succeeded();
+      } catch (const core::Exception& refusal) {
+        recoveries.refused();
+        ++counts.refusedBy[QStringLiteral("Refresh: ") +
+                           refusal.Message().section(QLatin1Char(':'), 0, 0).left(100)];
+        ++counts.refreshesRefused;
+      }
+    }
     QThread::msleep(random() % 40);
   }
 }
@@ -207,14 +246,17 @@ int RunFaults(const QString& sampleTool) {
       disruptions.count(), kRestarts, disruptions.terminated());
   std::printf(
       "fault test: %d changes posted (%zu inserts): %d stored, %d lost, %d stored twice, %d "
-      "given up, %d rows stored that were never shown stored; %d recovered without a message\n",
+      "given up, %d rows stored that were never shown stored; %d disruptions recovered from "
+      "without "
+      "a message\n",
       counts.posted, inserted.size(), counts.stored, lost, storedTwice, counts.givenUp, unexpected,
       counts.recoveredSilently);
   std::printf(
-      "fault test: %d refusals shown: %d said nothing was stored, %d said the outcome was not "
-      "known yet, %d said something else\n",
+      "fault test: %d refusals of a change shown: %d said nothing was stored, %d said the outcome "
+      "was not known yet, %d said something else; %d refreshes done, %d refused\n",
       counts.refusedNothingStored + counts.refusedNotKnownYet + counts.refusedOther,
-      counts.refusedNothingStored, counts.refusedNotKnownYet, counts.refusedOther);
+      counts.refusedNothingStored, counts.refusedNotKnownYet, counts.refusedOther, counts.refreshes,
+      counts.refreshesRefused);
   for (const auto& [message, times] : counts.refusedBy) {
     std::printf("fault test:   %dx %s\n", times, qPrintable(message));
   }
