@@ -107,7 +107,10 @@ void FaultRelay::run() {
       const int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
       const int server = client >= 0 ? ConnectToServer(serverSocketPath_) : -1;
       if (server >= 0) {
-        links.push_back({client, server});
+        Link link;
+        link.client = client;
+        link.server = server;
+        links.push_back(link);
       } else if (client >= 0) {
         close(client);
       }
