@@ -108,7 +108,7 @@ TEST_P(IdleSessionEnded, TheNextRequestGoesOutOnANewConnectionWithoutAMessage) {
 const Ending kEndings[] = {
     {"Terminated", QString(),
      [](TestServer& server) { ASSERT_EQ(server.terminateSessions(server.schema()), 1); }},
-    {"IdleSessionTimeout", QStringLiteral("-c idle_session_timeout=500"),
+    {"IdleSessionTimeout", QStringLiteral("-c idle_session_timeout=1000"),
      [](TestServer& server) { server.awaitSessionsEnded(server.schema()); }},
     {"ServerRestarted", QString(), [](TestServer& server) { server.restartServer(); }},
 };
