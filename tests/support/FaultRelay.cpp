@@ -18,7 +18,8 @@ namespace {
 struct Link {
   int client = -1;
   int server = -1;
-  bool holdingBack = false;     // Stall fired: the server's bytes stay unread
+  bool holdingBack = false;     // Stall or Hold fired: the server's bytes stay unread
+  bool holdingClient = false;   // Hold fired: the client's bytes stay unread
   bool droppingAnswer = false;  // CutAfterAnswer fired: the answer is read and dropped
   QByteArray droppedTail;       // the last bytes dropped, to see the answer's end
 };
@@ -98,7 +99,7 @@ void FaultRelay::run() {
   while (!stopping_) {
     std::vector<pollfd> watched{{listener_, POLLIN, 0}};
     for (const Link& link : links) {
-      watched.push_back({link.client, POLLIN, 0});
+      watched.push_back({link.client, static_cast<short>(link.holdingClient ? 0 : POLLIN), 0});
       watched.push_back({link.server, static_cast<short>(link.holdingBack ? 0 : POLLIN), 0});
     }
     if (poll(watched.data(), watched.size(), 20) <= 0) continue;
@@ -119,7 +120,7 @@ void FaultRelay::run() {
       Link& link = links[index];
       const pollfd& fromClient = watched[index * 2 + 1];
       const pollfd& fromServer = watched[index * 2 + 2];
-      if (fromClient.revents & (POLLIN | POLLHUP | POLLERR)) {
+      if (!link.holdingClient && (fromClient.revents & (POLLIN | POLLHUP | POLLERR))) {
         const ssize_t size = recv(link.client, buffer, sizeof(buffer), 0);
         if (size <= 0) {
           CloseLink(link);
@@ -136,8 +137,10 @@ void FaultRelay::run() {
             CloseLink(link);
             continue;
           }
-          link.holdingBack = fault == Fault::Stall;
+          link.holdingBack = fault == Fault::Stall || fault == Fault::Hold;
+          link.holdingClient = fault == Fault::Hold;
           link.droppingAnswer = fault == Fault::CutAfterAnswer;
+          if (link.holdingClient) continue;
         } else {
           lock.unlock();
         }

@@ -18,6 +18,7 @@ class FaultRelay {
     CutBeforeForwarding,  // closes both sockets; the server never sees the message
     CutAfterAnswer,       // forwards it, drops the server's whole answer, then closes both
     Stall,                // forwards it, and holds back everything the server sends from then on
+    Hold,                 // drops it, and relays nothing more either way: the server waits too
   };
 
   explicit FaultRelay(const QString& serverSocketPath);

@@ -12,8 +12,8 @@
 namespace db {
 namespace {
 
-// An old session may hold its transaction open a moment after its connection is gone, until
-// its server process sees the end of the stream.
+// An old session may hold its transaction open a moment after its connection is gone, until its
+// server process sees the end of the stream or has been ended.
 constexpr int kStatusQuestions = 30;
 constexpr std::chrono::milliseconds kBetweenStatusQuestions{100};
 
@@ -91,28 +91,46 @@ PipelineAnswer SendChangeAndCommit(PGconn* server, const QByteArray& text,
   return answer;
 }
 
-ChangeOutcome AskStatus(PGconn* server, qint64 transaction) {
+// What the server says of a transaction.
+enum class TransactionStatus { Committed, NotCommitted, InProgress, NoAnswer };
+
+TransactionStatus AskStatus(PGconn* server, qint64 transaction) {
   const QByteArray id = QByteArray::number(transaction);
   const char* value = id.constData();
   const Oid type = server_type::kInt8;
   if (!PQsendQueryParams(server, "SELECT txid_status($1)", 1, &type, &value, nullptr, nullptr, 0)) {
-    return ChangeOutcome::Unknown;
+    return TransactionStatus::NoAnswer;
   }
   const ResultHandle result = TakeAnswer(server);
   if (!Succeeded(result.get())) {
     // An id the server never recorded ("in the future", after a restart that lost it) was
     // never committed.
     const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-    return state && qstrcmp(state, "22023") == 0 ? ChangeOutcome::NotStored
-                                                 : ChangeOutcome::Unknown;
+    return state && qstrcmp(state, "22023") == 0 ? TransactionStatus::NotCommitted
+                                                 : TransactionStatus::NoAnswer;
   }
   if (PQntuples(result.get()) != 1 || PQgetisnull(result.get(), 0, 0)) {
-    return ChangeOutcome::NotStored;
+    return TransactionStatus::NotCommitted;
   }
   const QByteArray status = PQgetvalue(result.get(), 0, 0);
-  if (status == "committed") return ChangeOutcome::Stored;
-  if (status == "aborted") return ChangeOutcome::NotStored;
-  return ChangeOutcome::Unknown;  // in progress
+  if (status == "committed") return TransactionStatus::Committed;
+  if (status == "aborted") return TransactionStatus::NotCommitted;
+  return TransactionStatus::InProgress;
+}
+
+// Ends the server process that still holds `transaction` open for a connection this program has
+// given up: it would otherwise wait, holding its row locks, until the server notices the dead
+// link, which may take hours. Only the process whose current transaction is exactly this one is
+// ended, so a commit under way finishes first; a role that may not end it leaves it running.
+void EndAbandonedTransaction(PGconn* server, qint64 transaction) {
+  const QByteArray id = QByteArray::number(transaction & 0xFFFFFFFF);
+  const char* value = id.constData();
+  if (PQsendQueryParams(server,
+                        "SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+                        "WHERE backend_xid = $1::xid AND pid <> pg_backend_pid()",
+                        1, nullptr, &value, nullptr, nullptr, 0)) {
+    TakeAnswer(server);
+  }
 }
 
 // BEGIN and the transaction's id; a failure of the connection says that nothing was stored, which
@@ -134,14 +152,20 @@ qint64 BeginChangeTransaction(ServerSession& session) {
 
 ChangeOutcome SettleTransaction(ServerSession& session, qint64 transaction) {
   for (int question = 1;; ++question) {
-    ChangeOutcome outcome = ChangeOutcome::Unknown;
+    TransactionStatus status = TransactionStatus::NoAnswer;
     try {
-      outcome = AskStatus(session.connection(), transaction);
+      status = AskStatus(session.connection(), transaction);
+      if (status == TransactionStatus::InProgress) {
+        EndAbandonedTransaction(session.connection(), transaction);
+      }
     } catch (const core::EOleException&) {
       return ChangeOutcome::Unknown;  // the server cannot be reached, or did not answer
     }
-    if (outcome != ChangeOutcome::Unknown || question == kStatusQuestions) return outcome;
-    if (!session.stillOpen()) return ChangeOutcome::Unknown;
+    if (status == TransactionStatus::Committed) return ChangeOutcome::Stored;
+    if (status == TransactionStatus::NotCommitted) return ChangeOutcome::NotStored;
+    if (status == TransactionStatus::NoAnswer || question == kStatusQuestions) {
+      return ChangeOutcome::Unknown;
+    }
     std::this_thread::sleep_for(kBetweenStatusQuestions);
   }
 }

@@ -240,6 +240,19 @@ TEST_P(LostAnswer, NotKnownYetIsSaidPlainlyAndTheNextPostAsksBeforeItSends) {
   EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
 }
 
+TEST_P(LostAnswer, ATransactionLeftOpenOnTheServerIsEndedAndTheChangeStoredOnce) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  // The change never reaches the server, whose session waits in its open transaction.
+  relay_.arm(FaultRelay::Fault::Hold, "COMMIT");
+  const QString message = MessageOf([&] { GetParam().post(*orders); });
+  EXPECT_TRUE(message.contains(QStringLiteral("not known yet"))) << message.toStdString();
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), ChangeNamer());
 
 // ---- a server that stops answering ----
