@@ -13,7 +13,7 @@ namespace db {
 enum class ChangeOutcome {
   Stored,     // committed
   NotStored,  // rolled back, or never started
-  Unknown,    // the server cannot be asked yet, or the transaction is still open
+  Unknown,    // the server cannot be asked yet, or the transaction stays open
 };
 
 // A change sent in a transaction of its own.
@@ -37,8 +37,9 @@ struct SentChange {
 SentChange SendChange(ServerSession& session, const QString& text,
                       const std::vector<ServerValue>& values);
 
-// Asks the server, on a connection that is ready, what became of `transaction`; Unknown when it
-// cannot be asked or the transaction is still open.
+// Asks the server what became of `transaction`. One that a lost connection's server process still
+// holds open is ended first, so that it cannot commit later; Unknown when the server cannot be
+// asked, or the transaction stays open.
 ChangeOutcome SettleTransaction(ServerSession& session, qint64 transaction);
 
 }  // namespace db
