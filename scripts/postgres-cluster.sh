@@ -5,6 +5,8 @@
 #   postgres-cluster.sh start STATE_FOLDER   starts one and writes STATE_FOLDER/conninfo, a libpq
 #                                            connection string for it ("host=... port=... ...")
 #   postgres-cluster.sh stop STATE_FOLDER    stops it and removes its folder
+#   postgres-cluster.sh restart STATE_FOLDER restarts it as an administrator would
+#                                            (pg_ctl restart -m fast), for the fault tests
 #   postgres-cluster.sh run COMMAND...       starts one, runs COMMAND with PGHOST, PGPORT, PGUSER,
 #                                            PGDATABASE and ORDERS_TEST_POSTGRES_CONNINFO_FILE set,
 #                                            and stops it when COMMAND ends
@@ -93,6 +95,15 @@ stop_cluster() {
   rm -f "$state/folder" "$state/conninfo"
 }
 
+restart_cluster() {
+  local state="$1" folder bin
+  [ -f "$state/folder" ] || fail "no server was started in $state"
+  folder="$(cat "$state/folder")"
+  bin="$(server_bin_folder)"
+  as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -m fast -w -t 60 restart \
+    >/dev/null || fail "the server did not restart: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
+}
+
 run_state=""  # the state folder of `run`, removed at exit
 
 run_with_cluster() {
@@ -115,12 +126,16 @@ case "${1:-}" in
     [ $# -eq 2 ] || fail "usage: $0 stop STATE_FOLDER"
     stop_cluster "$2"
     ;;
+  restart)
+    [ $# -eq 2 ] || fail "usage: $0 restart STATE_FOLDER"
+    restart_cluster "$2"
+    ;;
   run)
     shift
     [ $# -ge 1 ] || fail "usage: $0 run COMMAND..."
     run_with_cluster "$@"
     ;;
   *)
-    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | run COMMAND..."
+    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | restart STATE_FOLDER | run COMMAND..."
     ;;
 esac

@@ -18,7 +18,8 @@ suite() {
   QT_QPA_PLATFORM="${QT_QPA_PLATFORM:-offscreen}" ctest --output-on-failure -j "$(nproc)" -LE stress
 }
 
-# Processes killed while they write, and two writers on the same rows: their counts go to the log.
+# Processes killed while they write, two writers on the same rows, and a client writing while
+# the server fails, on each engine: their counts go to the log.
 stress() {
   cd "$root/build"
   ctest --output-on-failure --verbose -L stress
@@ -26,7 +27,7 @@ stress() {
 
 part "g++ build" "$root/scripts/build.sh"
 part "test suite" suite
-part "kill and two-writer tests" stress
+part "kill, two-writer and fault tests" stress
 part "clang build with the sanitizers" "$root/scripts/build-sanitized.sh"
 part "test suite under the sanitizers" "$root/scripts/test-sanitized.sh"
 part "fuzzing" "$root/scripts/fuzz.sh"

@@ -3,6 +3,7 @@
 #include <QApplication>
 
 #include "ApplicationTitle.h"
+#include "BusyDuringWaits.h"
 #include "DefaultExceptionHandler.h"
 #include "ExceptionGuard.h"
 #include "FatalReport.h"
@@ -58,6 +59,10 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
   databaseLayerInitialized_ = db::InitializeDatabaseLayer();
+  if (qApp) {
+    busyDuringWaits_ = std::make_unique<BusyDuringWaits>();
+    db::SetWaitObserver(busyDuringWaits_.get());
+  }
   data::RegisterDataClasses();
 }
 
@@ -105,6 +110,8 @@ void TApplication::shutDown() {
   DestroyComponents();
   if (databaseLayerInitialized_) db::ShutdownDatabaseLayer();
   databaseLayerInitialized_ = false;
+  db::SetWaitObserver(nullptr);
+  busyDuringWaits_.reset();
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 
+#include "BusyDuringWaits.h"
 #include "Form.h"
 #include "core/Component.h"
 
@@ -66,7 +67,8 @@ class TApplication : public core::TComponent {
   bool stopped_ = false;  // a fatal failure happened, or the exit sequence has run
   int exitCode_ = 0;
   TForm* mainForm_ = nullptr;
-  std::unique_ptr<QObject> sessionWatch_;  // carries the session-end connections
+  std::unique_ptr<QObject> sessionWatch_;             // carries the session-end connections
+  std::unique_ptr<BusyDuringWaits> busyDuringWaits_;  // told of every database wait
 };
 
 // The application object of the running program; set while an ApplicationMain exists.

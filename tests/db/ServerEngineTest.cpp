@@ -274,17 +274,12 @@ class ServerSessionTest : public testing::Test {
   std::unique_ptr<db::Cursor> orders_;
 };
 
-TEST_F(ServerSessionTest, LostConnectionFailsOneRequestAndTheNextReconnects) {
+TEST_F(ServerSessionTest, SessionEndedByTheServerIsReplacedWithoutAMessage) {
   server_.execute(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
                                  "WHERE application_name = '%1'")
                       .arg(server_.schema()));
-  const QString message = DatabaseMessageOf([&] { orders_->refresh(); });
-  EXPECT_TRUE(message.contains(QStringLiteral("terminating connection")) ||
-              message.contains(QStringLiteral("server closed the connection")))
-      << message.toStdString();
-  EXPECT_EQ(orders_->rowCount(), 2) << "the rows read before stay";
   server_.execute(QStringLiteral("INSERT INTO 訂貨主檔 VALUES (3, 'C')"));
-  orders_->refresh();
+  EXPECT_EQ(DatabaseMessageOf([&] { orders_->refresh(); }), QStringLiteral("(no exception)"));
   EXPECT_EQ(orders_->rowCount(), 3);
   orders_->updateRow(0, {{1, QStringLiteral("X")}});
 }

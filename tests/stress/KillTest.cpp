@@ -1,6 +1,6 @@
 // Kills a process that streams changes through the data layer, again and again at random moments,
-// and checks after each kill that the file is sound, that no row is half-written and that every
-// change the process saw complete is stored.
+// and checks after each kill that the database is sound, that no row is half-written and that
+// every change the process saw complete is stored. Runs on either engine.
 
 #include <unistd.h>
 
@@ -35,9 +35,9 @@ qint64 MoveToRandomOrder(OrdersTable& orders, std::mt19937_64& random) {
 }
 
 // Posts edits, inserts and deletes, each line "B kind key version" before and "D key" after.
-[[noreturn]] void RunDriver(const QString& databasePath, quint64 seed, qint64 version) {
+[[noreturn]] void RunDriver(const QString& connectionString, quint64 seed, qint64 version) {
   db::InitializeDatabaseLayer();
-  OrdersTable orders(databasePath);
+  OrdersTable orders(connectionString);
   orders.table->Open();
   std::mt19937_64 random(seed);
   for (;; ++version) {
@@ -177,23 +177,24 @@ class ExpectedOrders {
   std::map<qint64, qint64> versions_;  // order number to version
 };
 
-int RunKills(const QString& sampleTool, int kills) {
-  QTemporaryDir folder;
-  const QString databasePath = folder.filePath(QStringLiteral("Northwind.mdb"));
-  MakeVersionedSample(sampleTool, databasePath, 200);
-  ExpectedOrders expected(ReadStoredOrders(databasePath));
+const QString kDriverName = QStringLiteral("kill_test_driver");
+
+int RunKills(const QString& sampleTool, Engine engine, int kills) {
+  const StressDatabase database(engine, sampleTool, 200);
+  ExpectedOrders expected(database.storedOrders());
   Tally tally;
   std::mt19937_64 random(std::random_device{}());
   const quint64 seed = random();
-  std::printf("kill test: seed %llu\n", static_cast<unsigned long long>(seed));
+  std::printf("kill test on %s: seed %llu\n", EngineName(engine).c_str(),
+              static_cast<unsigned long long>(seed));
   random.seed(seed);
   qint64 lastVersion = 0;
   for (int kill = 1; kill <= kills; ++kill) {
     QProcess driver;
     driver.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     driver.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--driver"), databasePath, QString::number(random()),
-                  QString::number(lastVersion + 1)});
+                 {QStringLiteral("--driver"), database.connectionString(kDriverName),
+                  QString::number(random()), QString::number(lastVersion + 1)});
     if (!driver.waitForStarted()) {
       std::printf("kill test: the driver did not start\n");
       return 1;
@@ -206,13 +207,15 @@ int RunKills(const QString& sampleTool, int kills) {
       std::printf("kill test: the driver stopped by itself with code %d\n", driver.exitCode());
       return 1;
     }
+    // On the server the killed process's session may still be finishing its last request.
+    database.endSessionsOf(kDriverName);
     std::optional<Change> inFlight;
     QStringList problems = expected.apply(QString::fromUtf8(driver.readAllStandardOutput()), tally,
                                           inFlight, lastVersion);
-    const QString integrity = IntegrityCheck(databasePath);
+    const QString integrity = database.integrityCheck();
     if (integrity != QStringLiteral("ok"))
       problems.append(QStringLiteral("integrity: ") + integrity);
-    problems += expected.check(ReadStoredOrders(databasePath), inFlight, tally);
+    problems += expected.check(database.storedOrders(), inFlight, tally);
     if (!problems.isEmpty()) {
       std::printf("kill test: after kill %d (%d ms):\n  %s\n", kill, delay,
                   qPrintable(problems.join(QStringLiteral("\n  "))));
@@ -220,10 +223,10 @@ int RunKills(const QString& sampleTool, int kills) {
     }
   }
   std::printf(
-      "kill test: %d kills, integrity_check ok after each, no half-written row; %d changes "
+      "kill test on %s: %d kills, integrity check ok after each, no half-written row; %d changes "
       "completed (%d edits, %d inserts, %d deletes), all stored; changes in flight at a kill: %d "
       "stored whole, %d not stored\n",
-      kills, tally.completed, tally.completedByKind[QLatin1Char('E')],
+      EngineName(engine).c_str(), kills, tally.completed, tally.completedByKind[QLatin1Char('E')],
       tally.completedByKind[QLatin1Char('I')], tally.completedByKind[QLatin1Char('X')],
       tally.inFlightStored, tally.inFlightNotStored);
   return 0;
@@ -231,7 +234,8 @@ int RunKills(const QString& sampleTool, int kills) {
 
 }  // namespace
 
-// kill-test SAMPLE_TOOL [KILLS]; the driver: kill-test --driver FILE SEED FIRST_VERSION
+// kill-test SAMPLE_TOOL sqlite|postgres [KILLS]; the driver: kill-test --driver CONNECTION SEED
+// FIRST_VERSION
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments();
@@ -243,9 +247,10 @@ int main(int argc, char** argv) {
       return 3;  // a normal exit, which the parent reports
     }
   }
-  if (arguments.size() < 2 || arguments.size() > 3) {
-    std::fprintf(stderr, "usage: kill-test SAMPLE_TOOL [KILLS]\n");
+  if (arguments.size() < 3 || arguments.size() > 4) {
+    std::fprintf(stderr, "usage: kill-test SAMPLE_TOOL sqlite|postgres [KILLS]\n");
     return 2;
   }
-  return RunKills(arguments[1], arguments.size() == 3 ? arguments[2].toInt() : 50);
+  return RunKills(arguments[1], EngineNamed(arguments[2]),
+                  arguments.size() == 4 ? arguments[3].toInt() : 50);
 }

@@ -38,11 +38,9 @@ double Freight(qint64 version) {
 
 }  // namespace
 
-OrdersTable::OrdersTable(const QString& databasePath) {
+OrdersTable::OrdersTable(const QString& connectionString) {
   connection = new data::TADOConnection(&owner);
-  connection->SetConnectionString(
-      QStringLiteral("Provider=Microsoft.Jet.OLEDB.4.0;Data Source=%1;Persist Security Info=False")
-          .arg(databasePath));
+  connection->SetConnectionString(connectionString);
   connection->SetLoginPrompt(false);
   connection->SetMode(data::TConnectMode::cmShareDenyNone);
   table = new data::TADOTable(&owner);

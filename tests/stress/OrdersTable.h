@@ -11,10 +11,10 @@
 #include "data/IntegerFields.h"
 #include "data/WideStringField.h"
 
-// The orders table of a database file, opened through the data layer as the orders window opens
-// it, with the fields the stress tests write.
+// The orders table of a database of either engine, opened through the data layer as the orders
+// window opens it, with the fields the stress tests write.
 struct OrdersTable {
-  explicit OrdersTable(const QString& databasePath);
+  explicit OrdersTable(const QString& connectionString);
 
   core::TComponent owner{nullptr};  // destroys everything below
   data::TADOConnection* connection;
@@ -31,7 +31,7 @@ struct OrdersTable {
 // row caught half-written shows columns of different versions.
 void WriteVersion(OrdersTable& orders, qint64 version);
 
-// The values of one row, as the database file holds them, for the columns WriteVersion writes.
+// The values of one row, as the database holds them, for the columns WriteVersion writes.
 struct StoredOrder {
   qint64 orderNumber = 0;
   qint64 employeeNumber = 0;
@@ -44,5 +44,6 @@ struct StoredOrder {
 // The single version all of the row's columns hold; nothing when they disagree.
 std::optional<qint64> VersionOf(const StoredOrder& order);
 
-// What WriteVersion stores for `version`, as raw SQL to prepare a file made by the sample tool.
+// What WriteVersion stores for `version`, as raw SQL (either engine's) to prepare a database made
+// by the sample tool.
 QString VersionAssignments(qint64 version);

@@ -1,6 +1,6 @@
 // Two processes increment counters on the same few rows through the data layer for a while; no
 // update may be lost, a refusal may only be the optimistic or the locked one, and no request may
-// wait longer than the busy timeout.
+// wait longer than the busy timeout (the lock timeout on the server). Runs on either engine.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -19,8 +19,12 @@ namespace {
 constexpr int kCounterRows = 3;  // the first orders of the file
 const QString kOptimisticMessage = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read");
-const QString kLockedMessage = QStringLiteral("database is locked");
-constexpr qint64 kBusyTimeoutMilliseconds = 3000;
+const PerEngine kLockedMessage{
+    QStringLiteral("database is locked"),
+    QStringLiteral("The row is locked by another user who is changing it; try again when they "
+                   "have finished")};
+constexpr qint64 kBusyTimeoutMilliseconds =
+    3000;  // SQLite's busy timeout, the server's lock_timeout
 // A request that waits out the busy timeout still has its own work to do on a loaded machine.
 constexpr qint64 kLongestAllowedMilliseconds = kBusyTimeoutMilliseconds + 2000;
 
@@ -36,7 +40,7 @@ struct WriterCounts {
 // Runs `request`, timing it; a refusal with one of the expected messages is counted, any other
 // failure passes on.
 template <typename Request>
-bool Attempt(WriterCounts& counts, Request request) {
+bool Attempt(Engine engine, WriterCounts& counts, Request request) {
   QElapsedTimer timer;
   timer.start();
   bool done = true;
@@ -45,7 +49,7 @@ bool Attempt(WriterCounts& counts, Request request) {
   } catch (const core::Exception& refusal) {
     if (refusal.Message().endsWith(kOptimisticMessage)) {
       ++counts.optimisticRefusals;
-    } else if (refusal.Message().endsWith(kLockedMessage)) {
+    } else if (refusal.Message().endsWith(kLockedMessage.on(engine))) {
       ++counts.lockedRefusals;
     } else {
       throw;
@@ -56,9 +60,9 @@ bool Attempt(WriterCounts& counts, Request request) {
   return done;
 }
 
-int RunWriter(const QString& databasePath, int seconds, quint64 seed) {
+int RunWriter(const QString& connectionString, Engine engine, int seconds, quint64 seed) {
   db::InitializeDatabaseLayer();
-  OrdersTable orders(databasePath);
+  OrdersTable orders(connectionString);
   WriterCounts counts;
   std::mt19937_64 random(seed);
   try {
@@ -66,12 +70,12 @@ int RunWriter(const QString& databasePath, int seconds, quint64 seed) {
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < seconds * 1000) {
-      if (!Attempt(counts, [&] { orders.table->Refresh(); })) continue;
+      if (!Attempt(engine, counts, [&] { orders.table->Refresh(); })) continue;
       orders.table->First();
       orders.table->MoveBy(static_cast<int>(random() % kCounterRows));
       orders.table->Edit();
       orders.employeeNumber->SetAsInteger(orders.employeeNumber->AsInteger() + 1);
-      if (Attempt(counts, [&] { orders.table->Post(); })) {
+      if (Attempt(engine, counts, [&] { orders.table->Post(); })) {
         ++counts.successes;
       } else {
         orders.table->Cancel();
@@ -90,13 +94,11 @@ int RunWriter(const QString& databasePath, int seconds, quint64 seed) {
 
 // ---- the parent ----
 
-qint64 CounterSum(const QString& databasePath) {
+// Every row counts: the writers' first rows are the first the table returns, which on the server
+// is not always the same rows.
+qint64 CounterSum(const StressDatabase& database) {
   qint64 sum = 0;
-  int row = 0;
-  for (const auto& [key, order] : ReadStoredOrders(databasePath)) {
-    if (row++ == kCounterRows) break;
-    sum += order.employeeNumber;
-  }
+  for (const auto& [key, order] : database.storedOrders()) sum += order.employeeNumber;
   return sum;
 }
 
@@ -110,18 +112,17 @@ std::optional<WriterCounts> CountsOf(QProcess& writer) {
                       numbers[3].trimmed().toLongLong()};
 }
 
-int RunTwoWriters(const QString& sampleTool, int seconds) {
-  QTemporaryDir folder;
-  const QString databasePath = folder.filePath(QStringLiteral("Northwind.mdb"));
-  MakeVersionedSample(sampleTool, databasePath, 10);
-  const qint64 startSum = CounterSum(databasePath);
+int RunTwoWriters(const QString& sampleTool, Engine engine, int seconds) {
+  const StressDatabase database(engine, sampleTool, 10);
+  const qint64 startSum = CounterSum(database);
+  std::printf("two writers on %s\n", EngineName(engine).c_str());
   QProcess writers[2];
   std::random_device seeds;
   for (QProcess& writer : writers) {
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     writer.start(QCoreApplication::applicationFilePath(),
-                 {QStringLiteral("--writer"), databasePath, QString::number(seconds),
-                  QString::number(seeds())});
+                 {QStringLiteral("--writer"), database.connectionString(QStringLiteral("writer")),
+                  EngineArgument(engine), QString::number(seconds), QString::number(seeds())});
   }
   const std::optional<WriterCounts> first = CountsOf(writers[0]);
   const std::optional<WriterCounts> second = CountsOf(writers[1]);
@@ -129,7 +130,7 @@ int RunTwoWriters(const QString& sampleTool, int seconds) {
     std::printf("two writers: a writer failed\n");
     return 1;
   }
-  const qint64 endSum = CounterSum(databasePath);
+  const qint64 endSum = CounterSum(database);
   const qint64 longest =
       std::max(first->longestRequestMilliseconds, second->longestRequestMilliseconds);
   for (const WriterCounts* counts : {&*first, &*second}) {
@@ -158,16 +159,19 @@ int RunTwoWriters(const QString& sampleTool, int seconds) {
 
 }  // namespace
 
-// two-writers-test SAMPLE_TOOL [SECONDS]; a writer: two-writers-test --writer FILE SECONDS SEED
+// two-writers-test SAMPLE_TOOL sqlite|postgres [SECONDS]; a writer: two-writers-test --writer
+// CONNECTION ENGINE SECONDS SEED
 int main(int argc, char** argv) {
   QCoreApplication application(argc, argv);
   const QStringList arguments = application.arguments();
-  if (arguments.value(1) == QStringLiteral("--writer") && arguments.size() == 5) {
-    return RunWriter(arguments[2], arguments[3].toInt(), arguments[4].toULongLong());
+  if (arguments.value(1) == QStringLiteral("--writer") && arguments.size() == 6) {
+    return RunWriter(arguments[2], EngineNamed(arguments[3]), arguments[4].toInt(),
+                     arguments[5].toULongLong());
   }
-  if (arguments.size() < 2 || arguments.size() > 3) {
-    std::fprintf(stderr, "usage: two-writers-test SAMPLE_TOOL [SECONDS]\n");
+  if (arguments.size() < 3 || arguments.size() > 4) {
+    std::fprintf(stderr, "usage: two-writers-test SAMPLE_TOOL sqlite|postgres [SECONDS]\n");
     return 2;
   }
-  return RunTwoWriters(arguments[1], arguments.size() == 3 ? arguments[2].toInt() : 10);
+  return RunTwoWriters(arguments[1], EngineNamed(arguments[2]),
+                       arguments.size() == 4 ? arguments[3].toInt() : 10);
 }

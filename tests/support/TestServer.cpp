@@ -3,7 +3,11 @@
 #include <libpq-fe.h>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QThread>
 #include <stdexcept>
 
 namespace test_support {
@@ -13,6 +17,12 @@ constexpr const char* kConninfoFileVariable = "ORDERS_TEST_POSTGRES_CONNINFO_FIL
 
 std::runtime_error Failure(const QString& message) {
   return std::runtime_error(message.toStdString());
+}
+
+// The value of `keyword` in a plain "keyword=value ..." connection string.
+QString SettingOf(const QString& conninfo, const QString& keyword) {
+  const QRegularExpression pattern(QStringLiteral("(?:^|\\s)%1=(\\S+)").arg(keyword));
+  return pattern.match(conninfo).captured(1);
 }
 
 QString ReadServerConninfo() {
@@ -104,6 +114,63 @@ QVariant TestServer::scalar(const QString& sql) const {
 
 pg_conn* TestServer::connectAnother() const {
   return Connect(conninfo());
+}
+
+QString TestServer::socketPath() const {
+  return QStringLiteral("%1/.s.PGSQL.%2")
+      .arg(SettingOf(server_, QStringLiteral("host")), SettingOf(server_, QStringLiteral("port")));
+}
+
+QString TestServer::conninfoThrough(int port) const {
+  return conninfo() + QStringLiteral(" host=127.0.0.1 port=%1").arg(port);
+}
+
+namespace {
+
+QString SessionsOf(const QString& applicationName) {
+  return QStringLiteral(
+             "FROM pg_stat_activity WHERE application_name = '%1' AND pid <> "
+             "pg_backend_pid()")
+      .arg(applicationName);
+}
+
+}  // namespace
+
+int TestServer::terminateSessions(const QString& applicationName) const {
+  const int ended = scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") +
+                           SessionsOf(applicationName))
+                        .toInt();
+  // pg_terminate_backend only asks; the session is gone once its process has ended.
+  awaitSessionsEnded(applicationName);
+  return ended;
+}
+
+void TestServer::awaitSessionsEnded(const QString& applicationName) const {
+  for (int check = 0; check < 1000; ++check) {
+    if (scalar(QStringLiteral("SELECT count(*) ") + SessionsOf(applicationName)).toInt() == 0) {
+      return;
+    }
+    QThread::msleep(20);
+  }
+  throw Failure(QStringLiteral("the sessions of %1 did not end").arg(applicationName));
+}
+
+void TestServer::restartServer() {
+  const QString state = QFileInfo(qEnvironmentVariable(kConninfoFileVariable)).path();
+  QProcess script;
+  script.setProcessChannelMode(QProcess::ForwardedChannels);
+  script.start(QStringLiteral("bash"),
+               {QStringLiteral(ORDERS_POSTGRES_CLUSTER_SCRIPT), QStringLiteral("restart"), state});
+  if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
+      script.exitCode() != 0) {
+    throw Failure(QStringLiteral("the test server did not restart"));
+  }
+  PQreset(raw_);
+  if (PQstatus(raw_) != CONNECTION_OK) {
+    throw Failure(QStringLiteral("the test server cannot be reached after its restart"));
+  }
+  Run(raw_, QStringLiteral("SET client_min_messages = warning"));
+  Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
 }
 
 }  // namespace test_support

@@ -37,6 +37,19 @@ class TestServer {
   // Another raw connection to the test schema, owned by the caller (PQfinish it).
   pg_conn* connectAnother() const;
 
+  // The server's Unix socket file, for a relay in front of it.
+  QString socketPath() const;
+  // conninfo() reached over TCP through a relay on `port` of 127.0.0.1.
+  QString conninfoThrough(int port) const;
+  // Ends, as an administrator's pg_terminate_backend does, every session whose application_name
+  // is `applicationName`, and waits until the server has let them go; the number ended.
+  int terminateSessions(const QString& applicationName) const;
+  // Waits until the server has ended every session of `applicationName` by itself.
+  void awaitSessionsEnded(const QString& applicationName) const;
+  // Restarts the server as an administrator would (pg_ctl restart -m fast) and connects again.
+  // Only for a server of its own (ORDERS_TEST_FAULT_SERVER_PROPERTIES): others' tests would fail.
+  void restartServer();
+
  private:
   QString server_;  // socket folder, port, superuser and database, from the test command
   QString schema_;  // "test_" and random hexadecimal digits

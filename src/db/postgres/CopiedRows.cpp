@@ -2,6 +2,7 @@
 
 #include "ServerError.h"
 #include "ServerResultColumns.h"
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -43,13 +44,13 @@ struct CopyBuffer {
 
 // Takes the rows of a running COPY into `store`; false when a row could not be read, in which case
 // the rest are taken and dropped, so that the connection is ready again.
-bool ReadCopyData(PGconn* server, const std::vector<ServerColumn>& columns, RowStore& store) {
+bool ReadCopyData(ServerWait& wait, const std::vector<ServerColumn>& columns, RowStore& store) {
   CopyTextRow row;
   ServerRowReader reader(columns);
   bool readable = true;
   for (;;) {
     CopyBuffer buffer;
-    const int length = PQgetCopyData(server, &buffer.data, 0);
+    const int length = wait.copyData(&buffer.data);
     if (length < 0) return readable;  // the end, or a failure that the next result reports
     if (!readable) continue;
     readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
@@ -107,12 +108,13 @@ RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerCo
   RowStore store(ServerStorage(columns));
   ResultHandle failure;
   bool readable = true;
+  ServerWait wait(server);
   // Every result is taken, also after a failure, so that the connection is ready again.
-  while (PGresult* next = PQgetResult(server)) {
+  while (PGresult* next = wait.nextResult()) {
     ResultHandle result(next);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COPY_OUT) {
-      readable = ReadCopyData(server, columns, store) && readable;
+      readable = ReadCopyData(wait, columns, store) && readable;
     } else if (status == PGRES_TUPLES_OK && shape) {
       columns = ServerStoreColumns(result.get());
       store = RowStore(ServerStorage(columns));

@@ -6,6 +6,7 @@
 #include "ServerError.h"
 #include "ServerStatement.h"
 #include "WholeTableSelect.h"
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -21,8 +22,15 @@ ServerLogin LoginOf(const ConnectionString& settings) {
     login.keywords.emplace_back(keyword);
     login.values.push_back(value);
   };
-  // Before the data source, so that a setting of its own wins.
+  // Before the data source, so that a setting of its own wins. A dead link ends a request in
+  // about kServerAnswerLimit: probes after 10 s of silence, every 5 s, four unanswered end it;
+  // data the server never acknowledges ends it after 30 s.
   add("connect_timeout", "10");
+  add("keepalives", "1");
+  add("keepalives_idle", "10");
+  add("keepalives_interval", "5");
+  add("keepalives_count", "4");
+  add("tcp_user_timeout", "30000");
   add("fallback_application_name", "orders");
   add("dbname", settings.value(QStringLiteral("Data Source")).toUtf8());
   const QString user = settings.value(QStringLiteral("User ID"));
@@ -49,10 +57,15 @@ std::unique_ptr<Cursor> PostgresConnection::openCommand(
 }
 
 void PostgresConnection::prepare(const QString& text) {
-  PGconn* server = session_->connection();
-  const ResultHandle prepared(
-      PQprepare(server, "", NumberParameterMarkers(text).text.toUtf8().constData(), 0, nullptr));
-  if (!Succeeded(prepared.get())) ThrowServerError(server, prepared.get());
+  const QByteArray numbered = NumberParameterMarkers(text).text.toUtf8();
+  session_->reading([&](PGconn* server) {
+    if (!PQsendPrepare(server, "", numbered.constData(), 0, nullptr)) {
+      ThrowDatabaseError(ConnectionMessage(server));
+    }
+    const ResultHandle prepared = TakeAnswer(server);
+    if (!Succeeded(prepared.get())) ThrowServerError(server, prepared.get());
+    return 0;
+  });
 }
 
 std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& settings) {

@@ -4,6 +4,7 @@
 #include "ServerError.h"
 #include "ServerTypes.h"
 #include "ServerValues.h"
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -84,7 +85,14 @@ ServerCursor::ServerCursor(SharedSession session, QString text, std::vector<Serv
 }
 
 RowStore ServerCursor::fetch(ResultHandle* shape) {
-  PGconn* server = session_->connection();
+  // A read: sent once more on a new connection when the first one is lost on the way.
+  return session_->reading([&](PGconn* server) {
+    if (shape) shape->reset();
+    return fetchFrom(server, shape);
+  });
+}
+
+RowStore ServerCursor::fetchFrom(PGconn* server, ResultHandle* shape) {
   if (reading_ == Reading::WholeTableCopy) return CopyAllRows(server, text_, storeColumns_, shape);
   const SentParameters sent = Sent(parameters_);
   if (!PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
@@ -95,8 +103,9 @@ RowStore ServerCursor::fetch(ResultHandle* shape) {
   RowStore store(ServerStorage(storeColumns_));
   std::optional<ServerRowReader> reader(storeColumns_);
   ResultHandle failure;
+  ServerWait wait(server);
   // Every result is taken, also after a failure, so that the connection is ready again.
-  while (PGresult* next = PQgetResult(server)) {
+  while (PGresult* next = wait.nextResult()) {
     ResultHandle result(next);
     const ExecStatusType status = PQresultStatus(result.get());
     const bool succeeded =

@@ -41,6 +41,7 @@ class ServerCursor : public Cursor {
   // describes the columns, and the rows are stored as it says; refreshing (no `shape`), as they
   // were at the open.
   RowStore fetch(ResultHandle* shape);
+  RowStore fetchFrom(PGconn* server, ResultHandle* shape);
   void checkRow(int row, int rowCount) const;
   void checkColumns(const std::vector<ColumnValue>& values) const;
   ServerRowWriter& writer();

@@ -49,6 +49,16 @@ void ThrowServerError(PGconn* connection, const PGresult* result) {
   ThrowDatabaseError(ServerMessage(connection, result));
 }
 
+bool EndsSession(const PGresult* result) {
+  const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
+  const char* severity =
+      result ? PQresultErrorField(result, PG_DIAG_SEVERITY_NONLOCALIZED) : nullptr;
+  for (const char* ending : {"57P01", "57P02", "57P05"}) {
+    if (state && qstrcmp(state, ending) == 0) return true;
+  }
+  return severity && (qstrcmp(severity, "FATAL") == 0 || qstrcmp(severity, "PANIC") == 0);
+}
+
 bool Succeeded(const PGresult* result) {
   const ExecStatusType status = PQresultStatus(result);
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;

@@ -17,6 +17,11 @@ QString ConnectionMessage(PGconn* connection);
 // transaction (the wait ran past the lock timeout) is reported as such.
 [[noreturn]] void ThrowServerError(PGconn* connection, const PGresult* result);
 
+// Whether an error or notice says that the server ends the session: an administrator's
+// pg_terminate_backend (57P01), a shutdown or restart (57P02), an idle-session timeout (57P05),
+// or any other fatal error.
+bool EndsSession(const PGresult* result);
+
 // Whether the result holds rows or a completed command.
 bool Succeeded(const PGresult* result);
 

@@ -4,17 +4,43 @@
 #include <algorithm>
 
 #include "ServerTypes.h"
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
 #include "db/RowChange.h"
+#include "db/RowGuard.h"
 
 namespace db {
+namespace {
+
+const QString kLostNothingStored = QStringLiteral(
+    "The connection to the server was lost before the change was stored; nothing was stored, "
+    "and the change can be posted again");
+const QString kNotKnownYet = QStringLiteral(
+    "whether the change was stored is not known yet, because the server cannot be asked now. The "
+    "next Post asks the server first and never stores the change twice");
+const QString kStillNotKnown = QStringLiteral(
+    "Whether the change sent before the connection was lost was stored is still not known: the "
+    "server cannot be asked yet. Nothing more was sent; try again later");
+const QString kEarlierStored = QStringLiteral(
+    "The change sent before the connection was lost was stored after all; refresh to see it. "
+    "Nothing more was sent");
+const QString kStoredNotShown = QStringLiteral(
+    "The new row was stored, but another user changed or deleted it before it could be shown; "
+    "cancel and refresh to see it");
+
+}  // namespace
+
 ServerRowWriter::ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns)
     : target_(std::move(target)), columns_(std::move(columns)) {}
 
-QString ServerRowWriter::returningClause() const {
+QString ServerRowWriter::columnList() const {
   QStringList names;
   for (const QString& name : target_.columnNames) names.append(QuotedServerName(name));
-  return QStringLiteral(" RETURNING ") + names.join(QStringLiteral(", "));
+  return names.join(QStringLiteral(", "));
+}
+
+QString ServerRowWriter::returningClause() const {
+  return QStringLiteral(" RETURNING ") + columnList();
 }
 
 void ServerRowWriter::appendGuard(ServerStatement& statement, const RowStore& store, int position,
@@ -85,10 +111,118 @@ void ServerRowWriter::appendReturnedRow(const PGresult* result, RowStore& store)
   ServerRowReader(columns_).append(store, ReturnedText(result));
 }
 
+ServerRowWriter::Change ServerRowWriter::describe(Kind kind, const RowStore& store, int position,
+                                                  std::vector<ColumnValue> values) const {
+  Change change;
+  change.kind = kind;
+  change.values = std::move(values);
+  if (kind != Kind::Insert) {
+    for (int column : target_.keyColumns) change.key.push_back(store.value(position, column));
+  }
+  return change;
+}
+
+bool ServerRowWriter::sameChange(const Change& earlier, const Change& asked) const {
+  if (earlier.kind != asked.kind || earlier.values != asked.values ||
+      earlier.key.size() != asked.key.size()) {
+    return false;
+  }
+  for (std::size_t index = 0; index < earlier.key.size(); ++index) {
+    if (!SameCellValue(earlier.key[index], asked.key[index])) return false;
+  }
+  return true;
+}
+
+bool ServerRowWriter::settleEarlier(ServerSession& session, RowStore& store, int position,
+                                    const Change& asked) {
+  if (!unsettled_) return false;
+  const ChangeOutcome outcome = unsettled_->storedNotShown
+                                    ? ChangeOutcome::Stored
+                                    : SettleTransaction(session, unsettled_->transaction);
+  if (outcome == ChangeOutcome::Unknown) ThrowDatabaseError(kStillNotKnown);
+  Change earlier = std::move(*unsettled_);
+  unsettled_.reset();
+  if (outcome == ChangeOutcome::NotStored) return false;  // `asked` goes out as any change
+  if (!sameChange(earlier, asked)) ThrowDatabaseError(kEarlierStored);
+  applyStored(session, store, position, earlier);
+  return true;
+}
+
+void ServerRowWriter::send(ServerSession& session, RowStore& store, int position, Change change,
+                           const ServerStatement& statement) {
+  SentChange sent = statement.sendChange(session);
+  change.transaction = sent.transaction;
+  change.answer = std::shared_ptr<PGresult>(sent.answer.release(), PQclear);
+  switch (sent.outcome) {
+    case ChangeOutcome::Stored:
+      applyStored(session, store, position, change);
+      return;
+    case ChangeOutcome::NotStored:
+      ThrowDatabaseError(kLostNothingStored);
+    case ChangeOutcome::Unknown:
+      unsettled_ = std::move(change);
+      ThrowDatabaseError((sent.silent ? DidNotAnswerText() + QStringLiteral("; ")
+                                      : QStringLiteral("The connection to the server was lost; ")) +
+                         kNotKnownYet);
+  }
+}
+
+void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int position,
+                                  Change& change) {
+  if (change.kind == Kind::Delete) {
+    const bool deleted = change.answer ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
+                                       : !rowStillThere(session, store, position);
+    if (!deleted) ThrowRowNotFound();
+    store.removeRow(position);
+    return;
+  }
+  ResultHandle readBack;
+  const PGresult* row = change.answer.get();
+  if (!row) {
+    readBack = rowWrittenBy(session, change.transaction);
+    row = readBack.get();
+  }
+  if (PQntuples(row) != 1) {
+    if (change.kind == Kind::Update) ThrowRowNotFound();
+    if (change.answer) ThrowDatabaseError(QStringLiteral("The row was not stored"));
+    // Posting it again must not store it twice.
+    change.storedNotShown = true;
+    unsettled_ = change;
+    ThrowDatabaseError(kStoredNotShown);
+  }
+  if (change.kind == Kind::Update) {
+    assignReturnedRow(row, store, position);
+  } else {
+    appendReturnedRow(row, store);
+    store.placeAppendedRow(position);
+  }
+}
+
+ResultHandle ServerRowWriter::rowWrittenBy(ServerSession& session, qint64 transaction) const {
+  // A row keeps the id of the transaction that wrote it (xmin, the id's low 32 bits) until it is
+  // written again.
+  ServerStatement statement;
+  statement << QStringLiteral("SELECT ") << columnList() << QStringLiteral(" FROM ")
+            << target_.quotedTable << QStringLiteral(" WHERE xmin = ");
+  statement.parameter(ServerValue::Text(0, QByteArray::number(transaction & 0xFFFFFFFF)));
+  statement << QStringLiteral("::xid");
+  return statement.run(session);
+}
+
+bool ServerRowWriter::rowStillThere(ServerSession& session, const RowStore& store,
+                                    int position) const {
+  ServerStatement statement;
+  statement << QStringLiteral("SELECT 1 FROM ") << target_.quotedTable;
+  appendWhere(statement, store, position, {});
+  return PQntuples(statement.run(session).get()) > 0;
+}
+
 void ServerRowWriter::update(ServerSession& session, RowStore& store, int position,
                              const std::vector<ColumnValue>& changed) {
   const std::vector<ColumnValue> values = DistinctColumns(changed);
   if (values.empty()) return;
+  const Change change = describe(Kind::Update, store, position, values);
+  if (settleEarlier(session, store, position, change)) return;
   ServerStatement statement;
   statement << QStringLiteral("UPDATE ") << target_.quotedTable << QStringLiteral(" SET ");
   std::vector<int> changedColumns;
@@ -100,14 +234,14 @@ void ServerRowWriter::update(ServerSession& session, RowStore& store, int positi
   }
   appendWhere(statement, store, position, changedColumns);
   statement << returningClause();
-  const ResultHandle result = statement.run(session);
-  if (PQntuples(result.get()) != 1) ThrowRowNotFound();
-  assignReturnedRow(result.get(), store, position);
+  send(session, store, position, change, statement);
 }
 
 void ServerRowWriter::insert(ServerSession& session, RowStore& store, int position,
                              const std::vector<ColumnValue>& values) {
   const std::vector<ColumnValue> distinct = DistinctColumns(values);
+  const Change change = describe(Kind::Insert, store, position, distinct);
+  if (settleEarlier(session, store, position, change)) return;
   ServerStatement statement;
   statement << QStringLiteral("INSERT INTO ") << target_.quotedTable;
   if (distinct.empty()) {
@@ -127,13 +261,12 @@ void ServerRowWriter::insert(ServerSession& session, RowStore& store, int positi
     statement << QStringLiteral(")");
   }
   statement << returningClause();
-  const ResultHandle result = statement.run(session);
-  if (PQntuples(result.get()) != 1) ThrowDatabaseError(QStringLiteral("The row was not stored"));
-  appendReturnedRow(result.get(), store);
-  store.placeAppendedRow(position);
+  send(session, store, position, change, statement);
 }
 
 void ServerRowWriter::remove(ServerSession& session, RowStore& store, int position) {
+  const Change change = describe(Kind::Delete, store, position, {});
+  if (settleEarlier(session, store, position, change)) return;
   std::vector<int> everyColumn(target_.columnNames.size());
   for (std::size_t column = 0; column < everyColumn.size(); ++column) {
     everyColumn[column] = static_cast<int>(column);
@@ -142,9 +275,7 @@ void ServerRowWriter::remove(ServerSession& session, RowStore& store, int positi
   statement << QStringLiteral("DELETE FROM ") << target_.quotedTable;
   // Guarded by every value read, so that a row someone else has just changed is not deleted.
   appendWhere(statement, store, position, everyColumn);
-  const ResultHandle result = statement.run(session);
-  if (QByteArray(PQcmdTuples(result.get())) != "1") ThrowRowNotFound();
-  store.removeRow(position);
+  send(session, store, position, change, statement);
 }
 
 }  // namespace db

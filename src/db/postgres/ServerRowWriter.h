@@ -1,7 +1,9 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
+#include "ServerChange.h"
 #include "ServerResultColumns.h"
 #include "ServerSession.h"
 #include "ServerStatement.h"
@@ -16,6 +18,11 @@ namespace db {
 // primary key and guarded by the values this program read of the changed columns (every column
 // for a delete); when someone else changed or deleted it, nothing is written and the store is
 // unchanged.
+//
+// A change whose answer is lost is settled with the server's record of its transaction (see
+// ServerChange.h): stored, it is applied as if its answer had come; not stored, it fails with a
+// message that says so; not knowable yet, it fails saying so, and the next change first asks
+// about that transaction, so that posting the same change again never stores it twice.
 class ServerRowWriter {
  public:
   ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns);
@@ -27,16 +34,41 @@ class ServerRowWriter {
   void remove(ServerSession& session, RowStore& store, int position);
 
  private:
+  enum class Kind { Insert, Update, Delete };
+  // A change sent, with what its outcome is applied from.
+  struct Change {
+    Kind kind = Kind::Insert;
+    qint64 transaction = 0;
+    std::vector<ColumnValue> values;   // inserted or changed
+    std::vector<CellValue> key;        // of the updated or deleted row, as read
+    std::shared_ptr<PGresult> answer;  // the change's own answer, when it came
+    bool storedNotShown = false;       // stored, but the row could not be read back
+  };
+
+  Change describe(Kind kind, const RowStore& store, int position,
+                  std::vector<ColumnValue> values) const;
+  bool sameChange(const Change& earlier, const Change& asked) const;
+  // Settles a change left unsettled before `asked`; true when `asked` is that change, found
+  // stored and now applied.
+  bool settleEarlier(ServerSession& session, RowStore& store, int position, const Change& asked);
+  void send(ServerSession& session, RowStore& store, int position, Change change,
+            const ServerStatement& statement);
+  void applyStored(ServerSession& session, RowStore& store, int position, Change& change);
+  ResultHandle rowWrittenBy(ServerSession& session, qint64 transaction) const;
+  bool rowStillThere(ServerSession& session, const RowStore& store, int position) const;
+
   void appendWhere(ServerStatement& statement, const RowStore& store, int position,
                    const std::vector<int>& guardedColumns) const;
   void appendGuard(ServerStatement& statement, const RowStore& store, int position,
                    int column) const;
+  QString columnList() const;
   QString returningClause() const;
   void assignReturnedRow(const PGresult* result, RowStore& store, int position) const;
   void appendReturnedRow(const PGresult* result, RowStore& store) const;
 
   ServerWriteTarget target_;
   std::vector<ServerColumn> columns_;
+  std::optional<Change> unsettled_;  // a change whose outcome is not known yet
 };
 
 }  // namespace db

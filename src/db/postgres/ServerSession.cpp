@@ -1,6 +1,9 @@
 #include "ServerSession.h"
 
+#include <poll.h>
+
 #include "ServerError.h"
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -21,51 +24,96 @@ std::vector<const char*> Pointers(const std::vector<QByteArray>& texts) {
   return pointers;
 }
 
+bool SocketReadable(PGconn* connection) {
+  pollfd watched{PQsocket(connection), POLLIN, 0};
+  return watched.fd >= 0 && poll(&watched, 1, 0) != 0;
+}
+
 }  // namespace
 
+bool IsDidNotAnswer(const core::EOleException& failure) {
+  return dynamic_cast<const ServerDidNotAnswer*>(&failure) != nullptr;
+}
+
 ServerSession::ServerSession(ServerLogin login) : login_(std::move(login)) {
-  const std::vector<const char*> keywords = Pointers(login_.keywords);
-  const std::vector<const char*> values = Pointers(login_.values);
-  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-  if (PQstatus(connection_) != CONNECTION_OK) {
-    const QString message = ConnectionMessage(connection_);
-    PQfinish(connection_);
-    connection_ = nullptr;
-    ThrowDatabaseError(message);
+  try {
+    open();
+  } catch (const core::EOleException&) {
+    PQfinish(connection_);  // no destructor runs for a session that was never made
+    throw;
   }
-  configure();
 }
 
 ServerSession::~ServerSession() {
   PQfinish(connection_);
 }
 
+void ServerSession::open() {
+  const std::vector<const char*> keywords = Pointers(login_.keywords);
+  const std::vector<const char*> values = Pointers(login_.values);
+  PQfinish(connection_);
+  endedByServer_ = false;
+  connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
+  if (PQstatus(connection_) != CONNECTION_OK) ThrowDatabaseError(ConnectionMessage(connection_));
+  passNotice_ = PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);
+  configure();
+}
+
+void ServerSession::receiveNotice(void* session, const PGresult* notice) {
+  auto* self = static_cast<ServerSession*>(session);
+  // An error the server sends while no request is under way comes as a notice: it tells why the
+  // server is about to close the connection.
+  if (EndsSession(notice)) {
+    self->endedByServer_ = true;  // the next request goes out on a new connection, unseen
+  } else if (self->passNotice_) {
+    self->passNotice_(nullptr, notice);
+  }
+}
+
 void ServerSession::configure() {
-  ResultHandle result(PQexec(connection_, kSessionSettings));
+  if (!PQsendQuery(connection_, kSessionSettings)) {
+    ThrowDatabaseError(ConnectionMessage(connection_));
+  }
+  const ResultHandle result = TakeAnswer(connection_);
   if (!Succeeded(result.get())) ThrowServerError(connection_, result.get());
 }
 
+bool ServerSession::stillOpen() {
+  if (PQstatus(connection_) != CONNECTION_OK || endedByServer_) return false;
+  if (!SocketReadable(connection_)) return true;
+  // Between requests the server sends only what ends the session (an error, then the end of the
+  // stream) or a setting's new value.
+  if (!PQconsumeInput(connection_)) return false;
+  PQisBusy(connection_);  // reads what came, and hands an error to receiveNotice
+  return PQstatus(connection_) == CONNECTION_OK && !endedByServer_;
+}
+
+void ServerSession::reconnect() {
+  open();
+}
+
 PGconn* ServerSession::connection() {
-  if (PQstatus(connection_) == CONNECTION_OK) return connection_;
-  PQreset(connection_);
-  if (PQstatus(connection_) != CONNECTION_OK) ThrowDatabaseError(ConnectionMessage(connection_));
-  configure();
+  if (!stillOpen()) reconnect();
   return connection_;
 }
 
 ResultHandle ServerSession::run(const QByteArray& text, const std::vector<Oid>& types,
                                 const std::vector<QByteArray>& values,
                                 const std::vector<bool>& nulls) {
-  PGconn* server = connection();
   std::vector<const char*> pointers;
   pointers.reserve(values.size());
   for (std::size_t index = 0; index < values.size(); ++index) {
     pointers.push_back(nulls[index] ? nullptr : values[index].constData());
   }
-  ResultHandle result(PQexecParams(server, text.constData(), static_cast<int>(values.size()),
-                                   types.data(), pointers.data(), nullptr, nullptr, 0));
-  if (!Succeeded(result.get())) ThrowServerError(server, result.get());
-  return result;
+  return reading([&](PGconn* server) {
+    if (!PQsendQueryParams(server, text.constData(), static_cast<int>(values.size()), types.data(),
+                           pointers.data(), nullptr, nullptr, 0)) {
+      ThrowDatabaseError(ConnectionMessage(server));
+    }
+    ResultHandle result = TakeAnswer(server);
+    if (!Succeeded(result.get())) ThrowServerError(server, result.get());
+    return result;
+  });
 }
 
 }  // namespace db

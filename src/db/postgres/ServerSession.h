@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "core/Exception.h"
+
 namespace db {
 
 // Owns a PGresult.
@@ -20,9 +22,11 @@ struct ServerLogin {
   std::vector<QByteArray> values;
 };
 
-// One connection to a PostgreSQL server, shared by the cursors made on it. Each request asks for
-// connection(), which opens the connection again when the server dropped it, so that a lost
-// connection fails one request and the next one goes on.
+// One connection to a PostgreSQL server, shared by the cursors made on it. A session the server
+// ended while it was idle (a restart, an idle timeout, an administrator's pg_terminate_backend) is
+// found before the next request is sent, from what the server sent in the meantime, and that
+// request goes out on a new connection; a read whose connection is lost on the way is sent once
+// more on a new one. Changes are never sent again blindly: see ServerChange.h.
 class ServerSession {
  public:
   // Connects; throws core::EOleException with the server's text when it cannot.
@@ -31,21 +35,55 @@ class ServerSession {
   ServerSession(const ServerSession&) = delete;
   ServerSession& operator=(const ServerSession&) = delete;
 
-  // The open connection, reconnected first when it was lost.
+  // The open connection, ready for a request: opened anew first when it was lost or the server
+  // ended the session.
   PGconn* connection();
+  // The connection as it is, without a check: for the second step of a transaction, which must
+  // never go out on a new connection.
+  PGconn* currentConnection() const { return connection_; }
+  // Whether the connection is still usable: libpq has not lost it, and nothing the server sent
+  // since the last request ends the session.
+  bool stillOpen();
+  // Closes the connection and opens a new one; throws with libpq's text when it cannot.
+  void reconnect();
 
-  // Runs a command with parameters given as text (null for null) of the given types; throws with
-  // the server's text unless it succeeds.
+  // Runs `read(connection)`, a request that changes nothing and takes its whole answer; when the
+  // connection was lost on the way, runs it once more on a new connection. A request the server
+  // did not answer in time is not sent again.
+  template <typename Read>
+  auto reading(Read read) -> decltype(read(static_cast<PGconn*>(nullptr)));
+
+  // Runs a read with parameters given as text (null for null) of the given types; throws with the
+  // server's text unless it succeeds.
   ResultHandle run(const QByteArray& text, const std::vector<Oid>& types,
                    const std::vector<QByteArray>& values, const std::vector<bool>& nulls);
 
  private:
+  static void receiveNotice(void* session, const PGresult* notice);
+  void open();
   void configure();
 
   ServerLogin login_;
-  PGconn* connection_ = nullptr;  // owned
+  PGconn* connection_ = nullptr;           // owned
+  PQnoticeReceiver passNotice_ = nullptr;  // libpq's own receiver, which prints notices
+  bool endedByServer_ = false;             // the server said, while idle, that it ends the session
 };
 
 using SharedSession = std::shared_ptr<ServerSession>;
+
+// Tells a request the server did not answer in time from one whose connection was lost.
+bool IsDidNotAnswer(const core::EOleException& failure);
+
+template <typename Read>
+auto ServerSession::reading(Read read) -> decltype(read(static_cast<PGconn*>(nullptr))) {
+  PGconn* server = connection();
+  try {
+    return read(server);
+  } catch (const core::EOleException& failure) {
+    if (IsDidNotAnswer(failure) || stillOpen()) throw;
+  }
+  reconnect();
+  return read(connection_);
+}
 
 }  // namespace db

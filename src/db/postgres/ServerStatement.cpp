@@ -1,5 +1,7 @@
 #include "ServerStatement.h"
 
+#include "ServerChange.h"
+
 namespace db {
 
 ServerStatement& ServerStatement::parameter(ServerValue value) {
@@ -10,6 +12,10 @@ ServerStatement& ServerStatement::parameter(ServerValue value) {
 
 ResultHandle ServerStatement::run(ServerSession& session) const {
   return RunWithValues(session, text_, values_);
+}
+
+SentChange ServerStatement::sendChange(ServerSession& session) const {
+  return SendChange(session, text_, values_);
 }
 
 ResultHandle RunWithValues(ServerSession& session, const QString& text,

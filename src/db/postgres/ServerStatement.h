@@ -10,6 +10,8 @@
 
 namespace db {
 
+struct SentChange;
+
 // A parameter value in libpq's text form, with the server type it is sent as (0 lets the server
 // infer it).
 struct ServerValue {
@@ -32,7 +34,10 @@ class ServerStatement {
   // Writes the next "$n" marker, sending `value` for it.
   ServerStatement& parameter(ServerValue value);
 
+  // Runs it as a read.
   ResultHandle run(ServerSession& session) const;
+  // Sends it as a change in a transaction of its own (see ServerChange.h).
+  SentChange sendChange(ServerSession& session) const;
 
  private:
   QString text_;

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <chrono>
+
+namespace db {
+
+// Told while a request waits for its database's answer, so that the windows can show that the
+// program is busy and keep painting; this layer never touches widgets itself. It is called on the
+// thread that waits, and must not start another request (one started from it is refused).
+class WaitObserver {
+ public:
+  virtual ~WaitObserver() = default;
+  // Called again and again while the answer has not come; `elapsed` since the request was sent.
+  virtual void waiting(std::chrono::milliseconds elapsed) = 0;
+  // Called once the wait that called waiting() is over, however it ended.
+  virtual void finished() = 0;
+};
+
+// The observer told about every wait from now on; nullptr for none. The caller keeps it alive.
+void SetWaitObserver(WaitObserver* observer);
+WaitObserver* CurrentWaitObserver();
+
+}  // namespace db

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "ServerSession.h"
+#include "ServerStatement.h"
+
+namespace db {
+
+// What became of a change whose answer was lost, from the server's own record of its
+// transaction.
+enum class ChangeOutcome {
+  Stored,     // committed
+  NotStored,  // rolled back, or never started
+  Unknown,    // the server cannot be asked yet, or the transaction stays open
+};
+
+// A change sent in a transaction of its own.
+struct SentChange {
+  ChangeOutcome outcome = ChangeOutcome::Stored;
+  ResultHandle answer;     // the change's own answer (its RETURNING rows), when it came
+  qint64 transaction = 0;  // txid_current() of the change's transaction
+  bool silent = false;     // Unknown because the server did not answer, not because it was lost
+};
+
+// Sends one change in a transaction of its own, so that its outcome can be found out when its
+// answer is lost. First BEGIN and txid_current(): a connection lost before that answer came had
+// not been sent the change, so this first step is sent once more on a new connection. Then the
+// change and COMMIT in one round trip (libpq's pipeline mode). When the answer to those is lost,
+// the outcome comes from txid_status() on a new connection. The server's refusal of the change
+// throws its message, nothing stored.
+//
+// The transaction id is taken in a round trip of its own, before the change is sent: when the
+// whole answer to a round trip is lost, an id taken in it is lost with it, and then nothing could
+// tell whether the change was stored.
+SentChange SendChange(ServerSession& session, const QString& text,
+                      const std::vector<ServerValue>& values);
+
+// Asks the server what became of `transaction`. One that a lost connection's server process still
+// holds open is ended first, so that it cannot commit later; Unknown when the server cannot be
+// asked, or the transaction stays open.
+ChangeOutcome SettleTransaction(ServerSession& session, qint64 transaction);
+
+}  // namespace db

@@ -1,0 +1,118 @@
+#include "ServerWait.h"
+
+#include <poll.h>
+#include <sys/socket.h>
+
+#include "ServerError.h"
+#include "db/DatabaseError.h"
+#include "db/WaitObserver.h"
+
+namespace db {
+namespace {
+
+// How often the observer hears of a wait: often enough for the window to paint smoothly.
+constexpr std::chrono::milliseconds kObserverInterval{50};
+
+std::chrono::milliseconds answerLimitForTests{0};
+thread_local bool insideObserver = false;  // a request from the observer would interleave
+
+}  // namespace
+
+std::chrono::milliseconds ServerAnswerLimit() {
+  return answerLimitForTests.count() > 0 ? answerLimitForTests
+                                         : std::chrono::milliseconds(kServerAnswerLimit);
+}
+
+void SetServerAnswerLimitForTests(std::chrono::milliseconds limit) {
+  answerLimitForTests = limit;
+}
+
+QString DidNotAnswerText() {
+  const qint64 milliseconds = ServerAnswerLimit().count();
+  return milliseconds % 1000 == 0
+             ? QStringLiteral("The server did not answer within %1 seconds")
+                   .arg(milliseconds / 1000)
+             : QStringLiteral("The server did not answer within %1 milliseconds").arg(milliseconds);
+}
+
+ServerWait::ServerWait(PGconn* server)
+    : server_(server), started_(std::chrono::steady_clock::now()) {
+  if (insideObserver) {
+    ThrowDatabaseError(QStringLiteral(
+        "Another request to the server is still waiting for its answer; try again when it has "
+        "finished"));
+  }
+}
+
+ServerWait::~ServerWait() {
+  if (observed_) {
+    if (WaitObserver* observer = CurrentWaitObserver()) observer->finished();
+  }
+}
+
+void ServerWait::awaitSocket(Direction direction) {
+  const int socket = PQsocket(server_);
+  if (socket < 0) return;  // lost: libpq reports it on the next call
+  const auto quietSince = std::chrono::steady_clock::now();
+  pollfd watched{socket, static_cast<short>(direction == Direction::Read ? POLLIN : POLLOUT), 0};
+  for (;;) {
+    const int ready = poll(&watched, 1, static_cast<int>(kObserverInterval.count()));
+    if (ready != 0) return;  // ready, or a failure that libpq reports on the next call
+    const auto now = std::chrono::steady_clock::now();
+    if (now - quietSince >= ServerAnswerLimit()) {
+      // Nothing more may be read from this connection: the answer, should it still come, belongs
+      // to a request the program has given up.
+      shutdown(socket, SHUT_RDWR);
+      throw ServerDidNotAnswer(DidNotAnswerText());
+    }
+    if (WaitObserver* observer = CurrentWaitObserver()) {
+      observed_ = true;
+      struct Inside {
+        Inside() { insideObserver = true; }
+        ~Inside() { insideObserver = false; }
+      } inside;
+      observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - started_));
+    }
+  }
+}
+
+PGresult* ServerWait::nextResult() {
+  while (PQisBusy(server_)) {
+    awaitSocket(Direction::Read);
+    if (!PQconsumeInput(server_)) break;  // lost: PQgetResult says so without waiting
+  }
+  return PQgetResult(server_);
+}
+
+int ServerWait::copyData(char** buffer) {
+  for (;;) {
+    const int length = PQgetCopyData(server_, buffer, 1);
+    if (length != 0) return length;
+    awaitSocket(Direction::Read);
+    if (!PQconsumeInput(server_)) return -2;
+  }
+}
+
+void ServerWait::flush() {
+  for (;;) {
+    const int unsent = PQflush(server_);
+    if (unsent <= 0) return;  // sent, or a failure that the next result reports
+    awaitSocket(Direction::Write);
+    if (!PQconsumeInput(server_)) return;
+  }
+}
+
+ResultHandle TakeAnswer(PGconn* server) {
+  ServerWait wait(server);
+  ResultHandle answer;
+  bool failed = false;
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    if (failed) continue;
+    failed = !Succeeded(result.get());
+    answer = std::move(result);
+  }
+  return answer;
+}
+
+}  // namespace db

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <libpq-fe.h>
+
+#include <QString>
+#include <chrono>
+
+#include "ServerSession.h"
+#include "core/Exception.h"
+
+namespace db {
+
+// How long a request waits for the server's next bytes before it is given up. TCP keepalives and
+// tcp_user_timeout (see the login) end a dead network link at about the same time; this bound
+// also ends a wait on a server that has stopped answering while its link is still up.
+constexpr std::chrono::seconds kServerAnswerLimit{30};
+
+// The bound in force: kServerAnswerLimit, unless a test has shortened it.
+std::chrono::milliseconds ServerAnswerLimit();
+// For tests only, which cannot wait half a minute for a stalled server; zero restores the bound.
+void SetServerAnswerLimitForTests(std::chrono::milliseconds limit);
+
+// A request given up because the server sent nothing within the bound. The connection is closed
+// under libpq's feet, so the next request opens a new one.
+class ServerDidNotAnswer : public core::EOleException {
+ public:
+  using core::EOleException::EOleException;
+};
+
+// "The server did not answer within N seconds", for messages that say what follows from it.
+QString DidNotAnswerText();
+
+// Waits for the answer to a request sent on `server`, never longer than the bound without a byte
+// from the server, telling the wait observer while it waits. One wait at a time per thread: a
+// request started from the observer is refused.
+class ServerWait {
+ public:
+  explicit ServerWait(PGconn* server);
+  ~ServerWait();
+  ServerWait(const ServerWait&) = delete;
+  ServerWait& operator=(const ServerWait&) = delete;
+
+  // PQgetResult without blocking past the bound; throws ServerDidNotAnswer.
+  PGresult* nextResult();
+  // PQgetCopyData's rows without blocking past the bound: the row's length, -1 at the end, -2 on
+  // failure.
+  int copyData(char** buffer);
+  // Sends what libpq still holds of the request.
+  void flush();
+
+ private:
+  enum class Direction { Read, Write };
+  void awaitSocket(Direction direction);
+
+  PGconn* server_;
+  std::chrono::steady_clock::time_point started_;
+  bool observed_ = false;  // the observer was told of this wait
+};
+
+// Every result of the request under way: the first failure, else the last result; null when the
+// request had none.
+ResultHandle TakeAnswer(PGconn* server);
+
+}  // namespace db

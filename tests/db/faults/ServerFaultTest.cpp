@@ -1,0 +1,284 @@
+// The PostgreSQL engine when the server or the network fails, on a server of its own that may be
+// restarted: a session the server ended while idle is replaced without a message; a change whose
+// answer was lost is settled with the server's record of its transaction, never stored twice;
+// a request to a server that stops answering ends with a message that says so.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <ostream>
+
+#include "EngineDatabase.h"
+#include "FaultRelay.h"
+#include "TestServer.h"
+#include "core/Exception.h"
+#include "db/Connection.h"
+#include "db/postgres/ServerWait.h"
+
+namespace {
+
+using test_support::FaultRelay;
+using test_support::TestServer;
+
+constexpr int kCustomer = 1;  // 客戶編號
+constexpr int kShipName = 4;  // 收貨人
+const QString kOrders = QStringLiteral("訂貨主檔");
+
+QString TextOf(const db::Cursor& cursor, int row, int column) {
+  return cursor.value(row, column).text.toString();
+}
+
+qint64 KeyOf(const db::Cursor& cursor, int row) {
+  return cursor.value(row, 0).integer;
+}
+
+// The orders table on the fault server, opened by the program through the relay (or straight
+// to the server's socket), with an application name of its own so that the test can end its
+// sessions.
+class ServerFault : public testing::Test {
+ protected:
+  ServerFault() {
+    server_.execute(OrderTablesSql(Engine::Postgres));
+    db::SetServerAnswerLimitForTests(std::chrono::milliseconds(1500));
+  }
+  ~ServerFault() override { db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
+
+  // `serverOptions`: settings of the program's sessions, as "-c name=value".
+  std::unique_ptr<db::Cursor> openOrders(bool throughRelay = true,
+                                         const QString& serverOptions = QString()) {
+    QString conninfo = throughRelay ? server_.conninfoThrough(relay_.port()) : server_.conninfo();
+    if (!serverOptions.isEmpty()) {
+      conninfo +=
+          QStringLiteral(" options='-c search_path=%1 %2'").arg(server_.schema(), serverOptions);
+    }
+    connection_ = db::OpenConnection(
+        QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
+            .arg(conninfo, server_.schema()));
+    return connection_->openTable(kOrders);
+  }
+
+  int storedCount(const QString& condition = QStringLiteral("true")) const {
+    return server_.scalar(QStringLiteral("SELECT count(*) FROM \"訂貨主檔\" WHERE ") + condition)
+        .toInt();
+  }
+
+  TestServer server_;
+  FaultRelay relay_{server_.socketPath()};
+  std::unique_ptr<db::Connection> connection_;
+};
+
+QString MessageOf(const std::function<void()>& request) {
+  try {
+    request();
+  } catch (const core::Exception& failure) {
+    return failure.Message();
+  }
+  return QString();
+}
+
+// ---- a session the server ended while it was idle ----
+
+struct Ending {
+  std::string name;
+  QString serverOptions;  // of the program's sessions
+  std::function<void(TestServer&)> end;
+  friend void PrintTo(const Ending& ending, std::ostream* out) { *out << ending.name; }
+};
+
+struct Request {
+  std::string name;
+  std::function<void(db::Cursor&)> run;
+  std::function<void(const db::Cursor&, const TestServer&)> check;  // after it succeeded
+  friend void PrintTo(const Request& request, std::ostream* out) { *out << request.name; }
+};
+
+class IdleSessionEnded : public testing::WithParamInterface<std::tuple<Ending, Request>>,
+                         public ServerFault {};
+
+TEST_P(IdleSessionEnded, TheNextRequestGoesOutOnANewConnectionWithoutAMessage) {
+  const auto& [ending, request] = GetParam();
+  std::unique_ptr<db::Cursor> orders = openOrders(false, ending.serverOptions);
+  ending.end(server_);
+  EXPECT_EQ(MessageOf([&] { request.run(*orders); }), QString());
+  request.check(*orders, server_);
+}
+
+const Ending kEndings[] = {
+    {"Terminated", QString(),
+     [](TestServer& server) { ASSERT_EQ(server.terminateSessions(server.schema()), 1); }},
+    {"IdleSessionTimeout", QStringLiteral("-c idle_session_timeout=1000"),
+     [](TestServer& server) { server.awaitSessionsEnded(server.schema()); }},
+    {"ServerRestarted", QString(), [](TestServer& server) { server.restartServer(); }},
+};
+
+const Request kRequests[] = {
+    {"Refresh", [](db::Cursor& orders) { orders.refresh(); },
+     [](const db::Cursor& orders, const TestServer&) { EXPECT_EQ(orders.rowCount(), 3); }},
+    {"Insert",
+     [](db::Cursor& orders) {
+       orders.insertRow(3, {{kCustomer, QStringLiteral("ALFKI")}});
+     },
+     [](const db::Cursor& orders, const TestServer& server) {
+       EXPECT_EQ(orders.rowCount(), 4);
+       EXPECT_EQ(KeyOf(orders, 3), 10251);
+       EXPECT_EQ(server.scalar(QStringLiteral("SELECT count(*) FROM \"訂貨主檔\"")).toInt(), 4);
+     }},
+    {"Update",
+     [](db::Cursor& orders) {
+       orders.updateRow(0, {{kShipName, QStringLiteral("改過")}});
+     },
+     [](const db::Cursor& orders, const TestServer& server) {
+       EXPECT_EQ(TextOf(orders, 0, kShipName), QStringLiteral("改過"));
+       EXPECT_EQ(server.scalar(QStringLiteral(
+                     "SELECT \"收貨人\" FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10248")),
+                 QStringLiteral("改過"));
+     }},
+    {"Delete", [](db::Cursor& orders) { orders.deleteRow(2); },
+     [](const db::Cursor& orders, const TestServer& server) {
+       EXPECT_EQ(orders.rowCount(), 2);
+       EXPECT_EQ(server.scalar(QStringLiteral("SELECT count(*) FROM \"訂貨主檔\"")).toInt(), 2);
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Faults, IdleSessionEnded,
+                         testing::Combine(testing::ValuesIn(kEndings),
+                                          testing::ValuesIn(kRequests)),
+                         [](const testing::TestParamInfo<std::tuple<Ending, Request>>& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
+
+// ---- a change whose answer was lost ----
+
+struct Change {
+  std::string name;
+  std::function<void(db::Cursor&)> post;
+  QString storedOnce;  // a condition exactly one row meets once the change is stored
+  int rowsShownWhenStored;
+  std::function<void(const db::Cursor&)> checkShown;  // the data set once it is stored
+  friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
+};
+
+const Change kChanges[] = {
+    {"Insert",
+     [](db::Cursor& orders) {
+       orders.insertRow(3,
+                        {{kCustomer, QStringLiteral("ALFKI")}, {kShipName, QStringLiteral("新")}});
+     },
+     QStringLiteral("\"收貨人\" = '新'"), 4,
+     [](const db::Cursor& orders) {
+       EXPECT_EQ(KeyOf(orders, 3), 10251);  // the number the server gave it
+       EXPECT_EQ(TextOf(orders, 3, kShipName), QStringLiteral("新"));
+     }},
+    {"Update",
+     [](db::Cursor& orders) {
+       orders.updateRow(1, {{kShipName, QStringLiteral("改過")}});
+     },
+     QStringLiteral("\"收貨人\" = '改過' AND \"訂單號碼\" = 10249"), 3,
+     [](const db::Cursor& orders) {
+       EXPECT_EQ(TextOf(orders, 1, kShipName), QStringLiteral("改過"));
+     }},
+    {"Delete", [](db::Cursor& orders) { orders.deleteRow(1); },
+     QStringLiteral("NOT EXISTS (SELECT 1 FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10249) AND "
+                    "\"訂單號碼\" = 10248"),
+     2,
+     [](const db::Cursor& orders) {
+       EXPECT_EQ(KeyOf(orders, 0), 10248);
+       EXPECT_EQ(KeyOf(orders, 1), 10250);
+     }},
+};
+
+struct ChangeNamer {
+  std::string operator()(const testing::TestParamInfo<Change>& info) const {
+    return info.param.name;
+  }
+};
+
+class LostAnswer : public testing::WithParamInterface<Change>, public ServerFault {};
+
+TEST_P(LostAnswer, StoredOnTheServerIsShownAsStoredWithoutAMessage) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::CutAfterAnswer, "COMMIT");
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_TRUE(relay_.fired());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);  // nothing stored twice
+}
+
+TEST_P(LostAnswer, NotStoredSaysSoAndThePostAgainStoresItOnce) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::CutBeforeForwarding, "COMMIT");
+  const QString message = MessageOf([&] { GetParam().post(*orders); });
+  EXPECT_TRUE(message.contains(QStringLiteral("connection to the server was lost")))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("nothing was stored"))) << message.toStdString();
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 0);
+  EXPECT_EQ(orders->rowCount(), 3);
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+}
+
+TEST_P(LostAnswer, NotKnownYetIsSaidPlainlyAndTheNextPostAsksBeforeItSends) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  // The server stores the change, and its answer never comes.
+  relay_.arm(FaultRelay::Fault::Stall, "COMMIT");
+  const QString message = MessageOf([&] { GetParam().post(*orders); });
+  EXPECT_TRUE(message.startsWith(QStringLiteral("The server did not answer within")))
+      << message.toStdString();
+  EXPECT_TRUE(message.contains(QStringLiteral("not known yet"))) << message.toStdString();
+  EXPECT_EQ(orders->rowCount(), 3);
+  // Posting the same change again finds it stored: shown once, stored once.
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+}
+
+TEST_P(LostAnswer, ATransactionLeftOpenOnTheServerIsEndedAndTheChangeStoredOnce) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  // The change never reaches the server, whose session waits in its open transaction.
+  relay_.arm(FaultRelay::Fault::Hold, "COMMIT");
+  const QString message = MessageOf([&] { GetParam().post(*orders); });
+  EXPECT_TRUE(message.contains(QStringLiteral("not known yet"))) << message.toStdString();
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), ChangeNamer());
+
+// ---- a server that stops answering ----
+
+TEST_F(ServerFault, AReadOnAStalledLinkEndsSayingTheServerDidNotAnswerAndTheNextOneWorks) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::Stall, "COPY");
+  const QString message = MessageOf([&] { orders->refresh(); });
+  EXPECT_TRUE(
+      message.startsWith(QStringLiteral("The server did not answer within 1500 milliseconds")))
+      << message.toStdString();
+  EXPECT_EQ(orders->rowCount(), 3);  // the rows read before stay
+  EXPECT_EQ(MessageOf([&] { orders->refresh(); }), QString());
+  EXPECT_EQ(orders->rowCount(), 3);
+}
+
+TEST_F(ServerFault, AChangeWhoseTransactionCouldNotBeginIsSentOnceMoreWithoutAMessage) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::CutBeforeForwarding, "txid_current");
+  EXPECT_EQ(MessageOf([&] {
+              orders->insertRow(3, {{kCustomer, QStringLiteral("ALFKI")}});
+            }),
+            QString());
+  EXPECT_TRUE(relay_.fired());
+  EXPECT_EQ(storedCount(), 4);
+  EXPECT_EQ(orders->rowCount(), 4);
+}
+
+}  // namespace
