@@ -2,7 +2,7 @@
 # The installed program started as a desktop starts it from its menu: the menu entry's command
 # line, looked up on the PATH, from a folder that holds no database. It runs in the user's data
 # folder: made when missing (then the one error box names the missing database there), and with
-# a database there the orders window opens on it.
+# a database there the orders window opens on it, as it does when the command is typed.
 install_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The scenario helpers read their two arguments as a program and a tool; here both come from the
 # installation below.
@@ -50,6 +50,17 @@ first_order="$(sqlite3 "$work/data/orders/Northwind.mdb" \
 selected_order="$(/usr/bin/python3 "$here/desktop.py" grid orders Form1 | cut -d' ' -f5)"
 [ "$selected_order" = "$first_order" ] ||
   fail "the orders window shows order '$selected_order', not the file's first order $first_order"
+close_window Form1
+expect_exit_code 0
+
+# The command typed in a terminal by a relative path, from the installation's own folder: the
+# same data folder and database.
+cd "$prefix"
+env HOME="$work/home" XDG_DATA_HOME="$work/data" QT_QPA_PLATFORM=xcb \
+  QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 bin/orders >"$work/program-output.txt" 2>&1 &
+program_pid=$!
+wait_window Form1 >/dev/null
+expect_showing "Form1,"
 close_window Form1
 expect_exit_code 0
 echo "passed"
