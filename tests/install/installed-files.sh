@@ -72,13 +72,22 @@ for text in "ORDERS(1)" "Northwind.mdb" "~/.local/share/orders" "XDG_DATA_HOME" 
 done
 [ "$(gzip -dc share/man/man1/orders.1.gz | head -c 2)" = ".T" ] || fail "the manual page is not plain roff"
 
-echo "== the launcher, when it cannot make the data folder"
+echo "== the launcher, when it has no data folder to start in"
 mkdir -p "$installation_work/home/.local/share"
 echo "not a folder" >"$installation_work/home/.local/share/orders"
-code=0
-HOME="$installation_work/home" XDG_DATA_HOME="" bin/orders >"$installation_work/launcher.txt" 2>&1 ||
-  code=$?
-[ "$code" = 1 ] || fail "the launcher ended with $code, expected 1: $(cat "$installation_work/launcher.txt")"
-grep -q "could not make the data folder $installation_work/home/.local/share/orders" \
-  "$installation_work/launcher.txt" || fail "the launcher said: $(cat "$installation_work/launcher.txt")"
+# Each case: its name, the message expected, and the launcher's environment.
+launcher_cases=(
+  "a file in the data folder's place|could not make the data folder $installation_work/home/.local/share/orders|HOME=$installation_work/home XDG_DATA_HOME="
+  "no home folder and no XDG_DATA_HOME|neither XDG_DATA_HOME nor HOME is set|-u HOME -u XDG_DATA_HOME"
+)
+for launcher_case in "${launcher_cases[@]}"; do
+  IFS='|' read -r name message environment <<<"$launcher_case"
+  code=0
+  # shellcheck disable=SC2086  # the environment settings are words
+  env $environment bin/orders >"$installation_work/launcher.txt" 2>&1 || code=$?
+  [ "$code" = 1 ] ||
+    fail "$name: the launcher ended with $code, expected 1: $(cat "$installation_work/launcher.txt")"
+  grep -qF "orders: $message" "$installation_work/launcher.txt" ||
+    fail "$name: the launcher said: $(cat "$installation_work/launcher.txt")"
+done
 echo "passed"
