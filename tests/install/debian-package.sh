@@ -5,11 +5,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/installation.sh"
 trap 'rm -rf "$installation_work"' EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
 cpack --config "$build/CPackConfig.cmake" -G DEB -B "$installation_work/package" \
   >"$installation_work/cpack-output.txt" 2>&1 ||
   fail "cpack failed: $(cat "$installation_work/cpack-output.txt")"

@@ -8,6 +8,15 @@ application_id=io.github.orders
 installation_work="$(mktemp -d)"
 prefix="$installation_work/prefix"
 
+# The whole-program scenario helpers bring a fail() of their own, which also shows the program's
+# output.
+if ! declare -F fail >/dev/null; then
+  fail() {
+    echo "FAILED: $*" >&2
+    exit 1
+  }
+fi
+
 install_into_prefix() {
   cmake --install "$build" --prefix "$prefix" >"$installation_work/install-output.txt" 2>&1 ||
     fail "cmake --install failed: $(cat "$installation_work/install-output.txt")"

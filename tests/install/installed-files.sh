@@ -5,11 +5,6 @@
 source "$(dirname "${BASH_SOURCE[0]}")/installation.sh"
 trap 'rm -rf "$installation_work"' EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-
 install_into_prefix
 cd "$prefix"
 
