@@ -4,7 +4,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$root/build-sanitize"
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" test
 echo "== clang build with AddressSanitizer and UndefinedBehaviorSanitizer ($build)"
 # The benchmarks measure the g++ build; they have no place here.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \

@@ -1,20 +1,43 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the program and the tests use, when it is missing.
+# Installs the Debian packages that are missing, for what is named on the command line:
+#   install-deps.sh run      building the program and the sample tool, and running the program
+#                            (on a virtual display with a screenshot when there is no display)
+#   install-deps.sh server   a throwaway PostgreSQL server on this machine (scripts/run-on-postgres.sh)
+#   install-deps.sh test     everything: the above, and what the tests, the checks of the
+#                            installation, the sanitizer build and the fuzzing use
+# With no name, everything.
 set -euo pipefail
 
-packages=(
+run_packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev
-  libsqlite3-dev sqlite3
-  libpq-dev postgresql
-  libgtest-dev libgmock-dev libbenchmark-dev
+  qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
+  libsqlite3-dev libpq-dev
   fonts-noto-cjk
-  libxcb1-dev
-  xvfb xdotool x11-utils imagemagick xauth openbox
+  xvfb xdotool x11-utils imagemagick
+)
+server_packages=(postgresql)
+test_packages=(
+  sqlite3
+  libgtest-dev libgmock-dev libbenchmark-dev
+  xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib
+  desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   clang-format
   clang libclang-rt-14-dev llvm-14 lld
 )
+
+packages=()
+for part in "${@:-test}"; do
+  case "$part" in
+    run) packages+=("${run_packages[@]}") ;;
+    server) packages+=("${server_packages[@]}") ;;
+    test) packages+=("${run_packages[@]}" "${server_packages[@]}" "${test_packages[@]}") ;;
+    *)
+      echo "usage: $0 [run|server|test]..." >&2
+      exit 2
+      ;;
+  esac
+done
 
 missing=()
 for package in "${packages[@]}"; do

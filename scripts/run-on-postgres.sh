@@ -17,7 +17,7 @@ elif [ $# -gt 0 ]; then
   exit 2
 fi
 
-"$root/scripts/install-deps.sh"
+"$root/scripts/install-deps.sh" run server
 # The program finds its server through the service "orders": host, port, user and database live
 # in a service file, the password (where the server asks for one) in the user's password file.
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
