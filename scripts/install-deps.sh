@@ -9,6 +9,7 @@ packages=(
   libpq-dev postgresql
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-noto-cjk
+  qt6-translations-l10n
   libxcb1-dev
   xvfb xdotool x11-utils imagemagick xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib
