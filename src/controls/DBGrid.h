@@ -58,7 +58,7 @@ class TDBGrid : public forms::TControl {
   // Rows on screen that show a record, from TopRow(); 0 while closed or empty.
   int RecordRowsOnScreen() const;
   // Data rows drawn on screen, from TopRow(): those that show a record, or the one blank row of
-  // an open empty table; 0 while closed.
+  // an empty or closed table.
   int RowsOnScreen() const;
   // The highlighted display row; -1 when no row is highlighted.
   int HighlightedRow() const;

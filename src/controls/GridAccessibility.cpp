@@ -139,8 +139,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return grid()->ColumnCount(); }
-  // An open empty table shows one blank row, which also lets a reader reach the column titles
-  // through the first row's cells.
+  // An empty or closed table shows one blank row, which also lets a reader reach the column
+  // titles through the first row's cells.
   int rowCount() const override { return grid()->RowsOnScreen(); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {
