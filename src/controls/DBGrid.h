@@ -49,6 +49,11 @@ class TDBGrid : public forms::TControl {
   // Raised with the grid as sender by a left double-click anywhere among the cells.
   core::TNotifyEvent OnDblClick;
 
+  // What a double-click on the data row `displayRow` does, for a screen reader's action on the
+  // row: the row's record becomes current and OnDblClick is raised. A row that holds no record
+  // does nothing. What fails goes to the default exception handler.
+  void ActivateRow(int displayRow);
+
   // What the grid shows, for accessibility and for tests. Rows are the data set's display rows.
   int ColumnCount() const { return columns_.Count(); }
   const GridColumn& Column(int column) const { return columns_.At(column); }
