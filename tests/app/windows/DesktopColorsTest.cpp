@@ -154,6 +154,9 @@ TEST_P(DesktopColorsTest, TheOrderDetailsWindowDrawsLabelsOnItsFaceAndValuesInTh
     };
     for (controls::TLabel* label :
          {Form2->Label1, Form2->Label2, Form2->Label3, Form2->Label4, Form2->Label5}) {
+      // The window's face shows through the label.
+      EXPECT_EQ(image.pixelColor(inWindow(label).topLeft()), scheme.window)
+          << label->Name().toStdString();
       expectText(image, inWindow(label), scheme.windowText, scheme.window, label->Caption());
     }
     for (controls::TDBEdit* edit :
