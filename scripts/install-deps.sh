@@ -13,6 +13,7 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev libgl-dev libxcb1-dev
   libsqlite3-dev libpq-dev
   fonts-noto-cjk
+  qt6-translations-l10n
   xvfb xdotool x11-utils imagemagick
 )
 server_packages=(postgresql)

@@ -104,7 +104,6 @@ int TDBGrid::RecordRowsOnScreen() const {
 }
 
 int TDBGrid::RowsOnScreen() const {
-  if (!activeDataSet()) return 0;
   return std::max(1, RecordRowsOnScreen());
 }
 

@@ -49,6 +49,11 @@ class TDBGrid : public forms::TControl {
   // Raised with the grid as sender by a left double-click anywhere among the cells.
   core::TNotifyEvent OnDblClick;
 
+  // What a double-click on the data row `displayRow` does, for a screen reader's action on the
+  // row: the row's record becomes current and OnDblClick is raised. A row that holds no record
+  // does nothing. What fails goes to the default exception handler.
+  void ActivateRow(int displayRow);
+
   // What the grid shows, for accessibility and for tests. Rows are the data set's display rows.
   int ColumnCount() const { return columns_.Count(); }
   const GridColumn& Column(int column) const { return columns_.At(column); }
@@ -58,7 +63,7 @@ class TDBGrid : public forms::TControl {
   // Rows on screen that show a record, from TopRow(); 0 while closed or empty.
   int RecordRowsOnScreen() const;
   // Data rows drawn on screen, from TopRow(): those that show a record, or the one blank row of
-  // an open empty table; 0 while closed.
+  // an empty or closed table.
   int RowsOnScreen() const;
   // The highlighted display row; -1 when no row is highlighted.
   int HighlightedRow() const;

@@ -35,6 +35,15 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   });
 }
 
+void TDBGrid::ActivateRow(int displayRow) {
+  forms::RunGuarded([&] {
+    if (displayRow < 0 || displayRow >= displayRowCount()) return;
+    setFocus(Qt::OtherFocusReason);
+    moveToRow(displayRow);
+    if (OnDblClick) OnDblClick(this);
+  });
+}
+
 void TDBGrid::pressAt(QPoint point, Qt::MouseButton button) {
   setFocus(Qt::MouseFocusReason);
   const GridHit hit = geometry().HitTest(point);

@@ -55,7 +55,10 @@ GridPaintState TDBGrid::paintState() const {
   state.topRow = topRow_;
   state.cellFont = font();
   state.titleFont = titleFontInUse_;
-  state.titleColor = titleFont_.Color;
+  // Titles lie on the button face: a system text colour is the button text there.
+  if (!titleFont_.Color.BelongsAs(QPalette::ButtonText)) {
+    state.titleColor = titleFont_.Color.In(palette());
+  }
   state.cellText = [this](int displayRow, int column) { return CellText(displayRow, column); };
   const data::TDataSet* dataSet = activeDataSet();
   const int rows = displayRowCount();

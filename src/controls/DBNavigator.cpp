@@ -2,6 +2,7 @@
 
 #include "DBNavigatorButton.h"
 #include "DBNavigatorEnabling.h"
+#include "NavigatorAccessibility.h"
 #include "data/DataSet.h"
 #include "data/DataSource.h"
 #include "forms/ExceptionGuard.h"
@@ -37,6 +38,7 @@ class TDBNavigator::DataLink : public data::TDataLink {
 
 TDBNavigator::TDBNavigator(core::TComponent* owner)
     : forms::TControl(owner), dataLink_(std::make_unique<DataLink>(*this)) {
+  InstallNavigatorAccessibility();
   setDefaultTabStop(false);
   setFocusPolicy(Qt::NoFocus);
   for (TNavigateBtn kind : AllNavigateButtons) {

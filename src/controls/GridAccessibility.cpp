@@ -4,9 +4,11 @@
 #include <QHash>
 #include <QPair>
 #include <QPointer>
+#include <QTimer>
 #include <QWindow>
 
 #include "DBGrid.h"
+#include "forms/ModalState.h"
 
 namespace controls {
 
@@ -15,13 +17,22 @@ namespace {
 // The row index of the title cells, which are the table's column headers.
 constexpr int titleRow = -1;
 
+// The action of a data row's cells, as tables on the desktop name it: a double-click on the row.
+const QString& activateAction() {
+  static const QString name = QStringLiteral("activate");
+  return name;
+}
+
 QAccessibleInterface* tableOf(TDBGrid* grid) {
   return QAccessible::queryAccessibleInterface(grid);
 }
 
 // One cell of the grid: a title (row -1) or a data cell of a row on screen. A cell stands for its
-// place on screen, so it shows whatever record scrolls into that place.
-class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// place on screen, so it shows whatever record scrolls into that place. A cell of a row that
+// holds a record offers the row's action ("activate").
+class GridCellAccessible : public QAccessibleInterface,
+                           public QAccessibleTableCellInterface,
+                           public QAccessibleActionInterface {
  public:
   GridCellAccessible(TDBGrid* grid, int row, int column)
       : grid_(grid), row_(row), column_(column) {}
@@ -60,14 +71,30 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
       state.selectable = true;
       state.selected = isSelected();
     }
+    state.disabled = grid_ && forms::IsBlockedByModalWindow(grid_);
     return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableCellInterface) {
       return static_cast<QAccessibleTableCellInterface*>(this);
     }
+    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
     return nullptr;
   }
+
+  QStringList actionNames() const override {
+    if (!holdsRecord()) return {};
+    return {activateAction()};
+  }
+  // Carried out once the reader's request has been answered: the drill-down shows a modal window,
+  // and the reader must not wait for it to close.
+  void doAction(const QString& name) override {
+    if (name != activateAction() || !holdsRecord() || forms::IsBlockedByModalWindow(grid_)) return;
+    const int displayRow = grid_->TopRow() + row_;
+    QTimer::singleShot(0, grid_.data(),
+                       [grid = grid_.data(), displayRow] { grid->ActivateRow(displayRow); });
+  }
+  QStringList keyBindingsForAction(const QString& name) const override { return {}; }
 
   bool isSelected() const override {
     return isValid() && row_ != titleRow && grid_->TopRow() + row_ == grid_->HighlightedRow();
@@ -81,6 +108,10 @@ class GridCellAccessible : public QAccessibleInterface, public QAccessibleTableC
   QAccessibleInterface* table() const override { return parent(); }
 
  private:
+  bool holdsRecord() const {
+    return isValid() && row_ != titleRow && row_ < grid_->RecordRowsOnScreen();
+  }
+
   QPointer<TDBGrid> grid_;
   int row_;     // titleRow, or the place among the data rows on screen
   int column_;  // the place among the grid's columns
@@ -95,6 +126,12 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   QString text(QAccessible::Text kind) const override {
     if (kind == QAccessible::Name) return grid()->Name();
     return QAccessibleWidget::text(kind);
+  }
+  // While a modal window is shown the grid takes no input, though it is drawn as before.
+  QAccessible::State state() const override {
+    QAccessible::State state = QAccessibleWidget::state();
+    if (forms::IsBlockedByModalWindow(grid())) state.disabled = true;
+    return state;
   }
   void* interface_cast(QAccessible::InterfaceType type) override {
     if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
@@ -139,8 +176,8 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return grid()->ColumnCount(); }
-  // An open empty table shows one blank row, which also lets a reader reach the column titles
-  // through the first row's cells.
+  // An empty or closed table shows one blank row, which also lets a reader reach the column
+  // titles through the first row's cells.
   int rowCount() const override { return grid()->RowsOnScreen(); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {

@@ -1,13 +1,18 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <cstdlib>
 
 #include "ApplicationTitle.h"
 #include "BusyDuringWaits.h"
 #include "DefaultExceptionHandler.h"
+#include "DisplayCheck.h"
+#include "ErrorLog.h"
 #include "ExceptionGuard.h"
 #include "FatalReport.h"
 #include "SessionEnd.h"
+#include "ToolkitTranslations.h"
 #include "data/RegisterDataClasses.h"
 #include "db/Connection.h"
 
@@ -136,7 +141,15 @@ void TApplication::Notification(core::TComponent* gone) {
 ApplicationMain::ApplicationMain(int argc, char** argv) {
   static char noName[] = "";
   toolkitArguments_[0] = argc > 0 && argv[0] ? argv[0] : noName;
+  // Without a display the toolkit would abort the process with a core dump; say why instead.
+  if (const std::optional<QString> missing = MissingDisplay()) {
+    LogError(QFileInfo(QString::fromLocal8Bit(toolkitArguments_[0])).fileName(),
+             QStringLiteral("no display is available (%1); start it from a desktop session")
+                 .arg(*missing));
+    std::exit(1);
+  }
   toolkit_ = std::make_unique<GuardedApplication>(toolkitArgumentCount_, toolkitArguments_);
+  toolkitTranslations_ = InstallToolkitTranslations(QLocale::system());
   application_ = std::make_unique<TApplication>();
   Application = application_.get();
 }
@@ -144,6 +157,7 @@ ApplicationMain::ApplicationMain(int argc, char** argv) {
 ApplicationMain::~ApplicationMain() {
   application_.reset();
   Application = nullptr;
+  toolkitTranslations_.reset();
   toolkit_.reset();
 }
 

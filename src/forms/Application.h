@@ -11,6 +11,7 @@
 
 class QApplication;
 class QObject;
+class QTranslator;
 
 namespace forms {
 
@@ -77,7 +78,9 @@ extern TApplication* Application;
 // What the main program needs before its start-up calls: the toolkit's application object and
 // the program's `Application`. The program takes no command line: the toolkit is given the
 // program's name only, so that no argument can change how it starts (its environment, such as
-// DISPLAY, still serves).
+// DISPLAY, still serves). The toolkit's own texts follow the user's locale (see
+// InstallToolkitTranslations). Where the toolkit would find no display, it writes one line saying
+// so to standard error and ends the program with exit code 1 instead.
 class ApplicationMain {
  public:
   ApplicationMain(int argc, char** argv);
@@ -92,6 +95,7 @@ class ApplicationMain {
   int toolkitArgumentCount_ = 1;
   char* toolkitArguments_[2] = {nullptr, nullptr};  // the program's name, then the end mark
   std::unique_ptr<QApplication> toolkit_;
+  std::unique_ptr<QTranslator> toolkitTranslations_;  // nullptr where the locale has none
   std::unique_ptr<TApplication> application_;
 };
 

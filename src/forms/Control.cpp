@@ -1,5 +1,6 @@
 #include "Control.h"
 
+#include <QApplication>
 #include <QEvent>
 
 #include "ClientAreaHost.h"
@@ -178,17 +179,32 @@ void TControl::SetFont(const TFont& font) {
   applyFont();
 }
 
+// The font colour is the colour of the control's text, whatever its background: the window
+// text on a window face, the text of an edit box on its base.
 void TControl::applyFont() {
+  applyingFont_ = true;
   if (parentFont_) {
     setFont(QFont());  // an empty font resolves nothing, so the parent's font shows through
     setPalette(QPalette());
-    return;
+    copiesSystemColors_ = false;
+  } else {
+    setFont(font_.ToQFont());
+    const QPalette inherited =
+        parentWidget() ? parentWidget()->palette() : QApplication::palette(this);
+    QPalette palette;  // sets only the roles the font's colour changes
+    copiesSystemColors_ = SetPaletteColor(palette, QPalette::WindowText, font_.Color, inherited);
+    copiesSystemColors_ |= SetPaletteColor(palette, QPalette::Text, font_.Color, inherited);
+    setPalette(palette);
   }
-  setFont(font_.ToQFont());
-  QPalette palette;
-  palette.setColor(QPalette::WindowText, font_.Color);
-  palette.setColor(QPalette::Text, font_.Color);
-  setPalette(palette);
+  applyingFont_ = false;
+}
+
+void TControl::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  const bool paletteSourceChanged = event->type() == QEvent::PaletteChange ||
+                                    event->type() == QEvent::ApplicationPaletteChange ||
+                                    event->type() == QEvent::ParentChange;
+  if (paletteSourceChanged && copiesSystemColors_ && !applyingFont_) applyFont();
 }
 
 }  // namespace forms

@@ -55,6 +55,8 @@ class TControl : public QWidget, public core::TComponent {
   void ApplyAlignment();
 
  protected:
+  // Makes copies of the desktop's colours again when the palette they come from changes.
+  void changeEvent(QEvent* event) override;
   // Each control class sets its own default (a grid or an edit box is a tab stop, a navigator or
   // a label is not) in its constructor.
   void setDefaultTabStop(bool tabStop) { SetTabStop(tabStop); }
@@ -70,6 +72,8 @@ class TControl : public QWidget, public core::TComponent {
   bool visible_ = true;
   bool parentFont_ = true;
   TFont font_;
+  bool copiesSystemColors_ = false;  // the palette holds copies of system colours (see applyFont)
+  bool applyingFont_ = false;        // applyFont is running: its own palette change is not news
   QObject* alignmentKeeper_ = nullptr;  // watches the parent's size while aligned; a child object
 };
 

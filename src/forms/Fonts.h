@@ -6,6 +6,7 @@
 #include <QStringList>
 #include <functional>
 
+#include "Colors.h"
 #include "core/PropertyTable.h"
 
 namespace forms {
@@ -15,8 +16,8 @@ struct TFont {
   QString Name = QStringLiteral("MS Sans Serif");
   int Height = -11;  // negative: character height in pixels at 96 dpi; positive: cell height
   QString Charset = QStringLiteral("DEFAULT_CHARSET");
-  QColor Color = QColor(0, 0, 0);  // clWindowText
-  QStringList Style;               // members fsBold, fsItalic, fsUnderline, fsStrikeOut
+  TColor Color = TColor::System(QPalette::WindowText);  // clWindowText
+  QStringList Style;  // members fsBold, fsItalic, fsUnderline, fsStrikeOut
 
   // The screen font that stands in for this one. The classic dialog fonts become a sans-serif
   // font that has Traditional Chinese, so that Chinese captions and values never show as boxes.

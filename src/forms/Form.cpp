@@ -22,6 +22,7 @@
 #include "DefinitionReader.h"
 #include "ExceptionGuard.h"
 #include "FrameExtents.h"
+#include "ModalState.h"
 #include "ReadError.h"
 
 namespace forms {
@@ -53,6 +54,7 @@ TPosition positionFromIdentifier(const QString& name) {
 TForm::TForm(core::TComponent* owner, QString definitionName)
     : QWidget(nullptr), core::TComponent(owner), definitionName_(std::move(definitionName)) {
   liveWindows().push_back(this);
+  InstallFormAccessibility();
   scrollArea_ = new QScrollArea(this);
   scrollArea_->setFrameShape(QFrame::NoFrame);
   scrollArea_->setWidgetResizable(true);
@@ -63,7 +65,7 @@ TForm::TForm(core::TComponent* owner, QString definitionName)
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(scrollArea_);
   applyFont();
-  applyColor(QColor(240, 240, 240));  // clBtnFace
+  setAutoFillBackground(true);
 }
 
 TForm::~TForm() {
@@ -375,18 +377,33 @@ void TForm::fitIntoOuterSize(const QMargins& frame) {
 
 void TForm::applyFont() {
   setFont(font_.ToQFont());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, font_.Color);
-  setPalette(palette);
+  applyPalette();
 }
 
-void TForm::applyColor(const QColor& color) {
-  for (QWidget* widget : {static_cast<QWidget*>(this), scrollArea_->viewport(), clientArea_}) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, color);
-    widget->setPalette(palette);
+void TForm::applyColor(const TColor& color) {
+  color_ = color;
+  applyPalette();
+}
+
+void TForm::applyPalette() {
+  applyingPalette_ = true;
+  const QPalette inherited = QApplication::palette(this);
+  QPalette palette;  // sets only the roles the definition changes
+  copiesSystemColors_ = SetPaletteColor(palette, QPalette::WindowText, font_.Color, inherited);
+  copiesSystemColors_ |= SetPaletteColor(palette, QPalette::Window, color_, inherited);
+  setPalette(palette);
+  applyingPalette_ = false;
+}
+
+bool TForm::event(QEvent* event) {
+  const bool handled = QWidget::event(event);
+  if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked) {
+    NotifyBlockedStateChanged(this);
   }
-  setAutoFillBackground(true);
+  const bool paletteChanged =
+      event->type() == QEvent::PaletteChange || event->type() == QEvent::ApplicationPaletteChange;
+  if (paletteChanged && copiesSystemColors_ && !applyingPalette_) applyPalette();
+  return handled;
 }
 
 // Controls go first, last created first; the other components follow in DestroyComponents.

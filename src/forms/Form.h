@@ -95,6 +95,9 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   }
 
   void closeEvent(QCloseEvent* event) override;
+  // Makes copies of the desktop's colours again when the palette they come from changes, and
+  // tells assistive technology when a modal window blocks this one or frees it.
+  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void hideEvent(QHideEvent* event) override;
   // Watches the native window's first exposure, when a frame not learnt before is known.
@@ -119,7 +122,10 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   // Gives the frame its room out of the stored outer size, at the place of the first showing.
   void fitIntoOuterSize(const QMargins& frame);
   void applyFont();
-  void applyColor(const QColor& color);
+  void applyColor(const TColor& color);
+  // The window's palette from its colour and its font's colour; roles where the desktop's own
+  // colours belong are left to follow the desktop.
+  void applyPalette();
   void destroyControls();
 
   QString definitionName_;
@@ -128,6 +134,9 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   QScrollArea* scrollArea_;  // fills the window; a child widget
   QWidget* clientArea_;      // the scroll area's widget
   TFont font_;
+  TColor color_ = TColor::System(QPalette::Button);  // the background: clBtnFace
+  bool copiesSystemColors_ = false;                  // the palette holds copies of system colours
+  bool applyingPalette_ = false;  // applyPalette is running: its own palette change is no news
   TPosition position_ = TPosition::poDesigned;
   int outerWidth_ = 0;   // the Width setting: the window's size with its frame
   int outerHeight_ = 0;  // the Height setting

@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "ErrorLog.h"
+
 namespace forms {
 
 namespace {
@@ -46,6 +48,7 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
 
 MessageResult ShowMessageBox(const QString& text, const QString& caption, MessageIcon icon,
                              MessageButtons buttons) {
+  if (icon == MessageIcon::Stop) LogError(text);
   CenteredMessageBox box(toQtIcon(icon), caption, text);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);

@@ -19,6 +19,7 @@ window manager runs.
                                      size before
   desktop.py titles APP NAME         the column titles of the grid of window NAME, as a reader
                                      finds them (each column's header), one a line
+  desktop.py buttons APP NAME        the names of the push buttons of window NAME, one a line
 """
 import sys
 import time
@@ -206,6 +207,25 @@ def titles(app_name, name):
     return 1
 
 
+def buttons(app_name, name):
+    import pyatspi
+    for window in showing_windows(app_name):
+        if window.name != name:
+            continue
+        pending = [window]
+        while pending:
+            node = pending.pop(0)
+            for child in node:
+                if child is None:
+                    continue
+                if child.getRole() == pyatspi.ROLE_PUSH_BUTTON:
+                    print(child.name)
+                pending.append(child)
+        return 0
+    print(f"no window {name!r}", file=sys.stderr)
+    return 1
+
+
 def find_role(node, role):
     for child in node:
         if child is None:
@@ -235,6 +255,8 @@ def main(arguments):
         return frame(*arguments[1:3])
     if command == "titles":
         return titles(arguments[1], arguments[2])
+    if command == "buttons":
+        return buttons(arguments[1], arguments[2])
     print(__doc__, file=sys.stderr)
     return 2
 

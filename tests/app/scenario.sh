@@ -171,6 +171,18 @@ expect_exit_code() {
   [ "$code" = "$1" ] || fail "exit code $code, expected $1; output: $(cat "$work/program-output.txt")"
 }
 
+# The program wrote a line to its standard error that starts with its name, ": " and `start`, and
+# holds `part`.
+expect_error_line() {
+  local line
+  while IFS= read -r line; do
+    case "$line" in
+      "$program_name: $1"*"$2"*) return 0 ;;
+    esac
+  done <"$work/program-output.txt"
+  fail "no line '$program_name: $1...$2...' on standard error"
+}
+
 expect_contains() {
   case "$1" in
     *"$2"*) ;;

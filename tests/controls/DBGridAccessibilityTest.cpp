@@ -86,12 +86,18 @@ TEST(GridAccessibility, OpenEmptyTableHasTitledColumnsAboveOneBlankSelectedRow) 
             QStringLiteral("收貨人"));
 }
 
-TEST(GridAccessibility, ClosedTableHasOneUntitledColumnAndNoRows) {
+TEST(GridAccessibility, ClosedTableHasOneUntitledColumnAboveTheBlankRowItDraws) {
   GridWindow window(3, /*open=*/false);
   QAccessibleTableInterface& table = *tableOf(window).tableInterface();
   EXPECT_EQ(table.columnCount(), 1);
-  EXPECT_EQ(table.rowCount(), 0);
+  ASSERT_EQ(table.rowCount(), 1);
   EXPECT_TRUE(table.selectedRows().isEmpty());
+  QAccessibleInterface* cell = table.cellAt(0, 0);
+  ASSERT_NE(cell, nullptr);
+  EXPECT_EQ(cell->text(QAccessible::Name), QString());
+  EXPECT_FALSE(cell->state().selected);
+  EXPECT_EQ(cell->rect().size(), window.grid->DataCellRect(0, 0).size());
+  EXPECT_EQ(tableOf(window).childCount(), 2);
 }
 
 }  // namespace

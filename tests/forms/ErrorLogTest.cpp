@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+
+#include "MessageBoxAnswerer.h"
+#include "StandardErrorCapture.h"
+#include "core/Exception.h"
+#include "forms/DefaultExceptionHandler.h"
+#include "forms/ErrorLog.h"
+#include "forms/FatalReport.h"
+#include "forms/MessageBox.h"
+
+namespace {
+
+QString programName() {
+  return QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+}
+
+struct LineCase {
+  const char* name;
+  QString message;
+  QString line;
+};
+
+class ErrorLogLine : public testing::TestWithParam<LineCase> {};
+
+TEST_P(ErrorLogLine, IsTheMessageOnOneLineAfterTheProgramsName) {
+  EXPECT_EQ(forms::ErrorLogLine(QStringLiteral("orders"), GetParam().message), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, ErrorLogLine,
+    testing::Values(LineCase{"OneLine",
+                             QStringLiteral("Could not find file 'C:\\a\\Northwind.mdb'"),
+                             QStringLiteral("orders: Could not find file 'C:\\a\\Northwind.mdb'")},
+                    LineCase{"ParagraphsBecomeOneSpace",
+                             QStringLiteral("Exception E in module orders.\n\nIt failed."),
+                             QStringLiteral("orders: Exception E in module orders. It failed.")},
+                    LineCase{"WindowsLineBreaksAndBlanksAroundThem",
+                             QStringLiteral("first  \r\n  second\rthird\n"),
+                             QStringLiteral("orders: first second third")},
+                    LineCase{"ChineseTextKept", QStringLiteral("找不到檔案\n「訂貨主檔」"),
+                             QStringLiteral("orders: 找不到檔案 「訂貨主檔」")}),
+    [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
+
+// Each error shown in a box is written to standard error as one line; a question is not an error.
+TEST(ErrorLog, EveryErrorBoxIsWrittenToStandardErrorAsOneLine) {
+  MessageBoxAnswerer answerer;
+  StandardErrorCapture standardError;
+  forms::ShowException(std::make_exception_ptr(core::EOleException("Could not find file 'x.mdb'")));
+  forms::ShowException(std::make_exception_ptr(core::EAbort("quiet")));
+  forms::ShowFatalReport(std::make_exception_ptr(core::EConvertError("Unknown colour clFoo")),
+                         QStringLiteral("while creating Form1"));
+  forms::ShowMessageBox(QStringLiteral("Delete record?"), QStringLiteral("Confirm"),
+                        forms::MessageIcon::Question, forms::MessageButtons::OkCancel);
+  ASSERT_EQ(answerer.Boxes.size(), 3u);
+  // The toolkit's own warnings may come between.
+  const QStringList lines =
+      standardError.Text()
+          .split(QLatin1Char('\n'))
+          .filter(QRegularExpression(QStringLiteral("^") +
+                                     QRegularExpression::escape(programName() + ":")));
+  EXPECT_EQ(lines,
+            QStringList({programName() + ": Could not find file 'x.mdb'",
+                         programName() + ": Exception EConvertError in module " + programName() +
+                             " while creating Form1. Unknown colour clFoo."}));
+}
+
+}  // namespace
