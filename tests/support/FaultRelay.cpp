@@ -9,6 +9,7 @@
 #include <QFile>
 #include <cstring>
 #include <stdexcept>
+#include <tuple>
 #include <vector>
 
 namespace test_support {
@@ -90,7 +91,13 @@ void FaultRelay::arm(Fault fault, const QByteArray& trigger) {
   const std::lock_guard<std::mutex> lock(armed_);
   fault_ = fault;
   trigger_ = trigger;
+  waiting_.clear();
   fired_ = false;
+}
+
+void FaultRelay::armAfter(Fault fault, const QByteArray& trigger) {
+  const std::lock_guard<std::mutex> lock(armed_);
+  waiting_.emplace_back(fault, trigger);
 }
 
 void FaultRelay::run() {
@@ -131,8 +138,12 @@ void FaultRelay::run() {
         if (!trigger_.isEmpty() && bytes.contains(trigger_)) {
           const Fault fault = fault_;
           trigger_.clear();
+          if (!waiting_.empty()) {
+            std::tie(fault_, trigger_) = waiting_.front();
+            waiting_.pop_front();
+          }
+          fired_ = trigger_.isEmpty();
           lock.unlock();
-          fired_ = true;
           if (fault == Fault::CutBeforeForwarding) {
             CloseLink(link);
             continue;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <atomic>
+#include <deque>
 #include <mutex>
 #include <thread>
 
@@ -28,7 +29,9 @@ class FaultRelay {
 
   int port() const { return port_; }
   void arm(Fault fault, const QByteArray& trigger);
-  // Whether the fault armed last has fired.
+  // Arms a further fault that waits until the ones armed before it have fired.
+  void armAfter(Fault fault, const QByteArray& trigger);
+  // Whether every fault armed has fired.
   bool fired() const { return fired_; }
 
  private:
@@ -39,7 +42,8 @@ class FaultRelay {
   int port_ = 0;
   std::mutex armed_;  // guards fault_ and trigger_
   Fault fault_ = Fault::Stall;
-  QByteArray trigger_;  // empty: nothing armed
+  QByteArray trigger_;                                // empty: nothing armed
+  std::deque<std::pair<Fault, QByteArray>> waiting_;  // armed after the one above, in order
   std::atomic<bool> fired_{false};
   std::atomic<bool> stopping_{false};
   std::thread thread_;

@@ -109,9 +109,14 @@ TransactionStatus AskStatus(PGconn* server, qint64 transaction) {
     return state && qstrcmp(state, "22023") == 0 ? TransactionStatus::NotCommitted
                                                  : TransactionStatus::NoAnswer;
   }
-  if (PQntuples(result.get()) != 1 || PQgetisnull(result.get(), 0, 0)) {
-    return TransactionStatus::NotCommitted;
+  // Anything but the one row asked for is not this question's answer.
+  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1 ||
+      PQnfields(result.get()) != 1) {
+    return TransactionStatus::NoAnswer;
   }
+  // Null: the server has discarded the status of so old a transaction, which never holds for one
+  // sent moments ago.
+  if (PQgetisnull(result.get(), 0, 0)) return TransactionStatus::NotCommitted;
   const QByteArray status = PQgetvalue(result.get(), 0, 0);
   if (status == "committed") return TransactionStatus::Committed;
   if (status == "aborted") return TransactionStatus::NotCommitted;

@@ -24,6 +24,12 @@ const QString kStillNotKnown = QStringLiteral(
 const QString kEarlierStored = QStringLiteral(
     "The change sent before the connection was lost was stored after all; refresh to see it. "
     "Nothing more was sent");
+const QString kEarlierNotStored = QStringLiteral(
+    "The change sent before the connection was lost was not stored. Nothing more was sent; post "
+    "again to store this change");
+const QString kStoredNotReadBack = QStringLiteral(
+    "The change was stored, but it could not be read back (%1); the next Post shows it without "
+    "storing it again");
 const QString kStoredNotShown = QStringLiteral(
     "The new row was stored, but another user changed or deleted it before it could be shown; "
     "cancel and refresh to see it");
@@ -142,9 +148,15 @@ bool ServerRowWriter::settleEarlier(ServerSession& session, RowStore& store, int
   if (outcome == ChangeOutcome::Unknown) ThrowDatabaseError(kStillNotKnown);
   Change earlier = std::move(*unsettled_);
   unsettled_.reset();
-  if (outcome == ChangeOutcome::NotStored) return false;  // `asked` goes out as any change
-  if (!sameChange(earlier, asked)) ThrowDatabaseError(kEarlierStored);
-  applyStored(session, store, position, earlier);
+  const bool same = sameChange(earlier, asked);
+  if (outcome == ChangeOutcome::NotStored) {
+    // The same change goes out as any change; another one waits until the user knows the
+    // earlier one was lost.
+    if (!same) ThrowDatabaseError(kEarlierNotStored);
+    return false;
+  }
+  if (!same) ThrowDatabaseError(kEarlierStored);
+  applyStored(session, store, position, earlier);  // keeps it unsettled when it fails to read
   return true;
 }
 
@@ -167,11 +179,25 @@ void ServerRowWriter::send(ServerSession& session, RowStore& store, int position
   }
 }
 
+template <typename Read>
+auto ServerRowWriter::readStored(Change& change, Read read) {
+  try {
+    return read();
+  } catch (const core::EOleException& failure) {
+    // The server has the change: posting it again must show it, never send it a second time.
+    change.storedNotShown = true;
+    unsettled_ = change;
+    ThrowDatabaseError(kStoredNotReadBack.arg(failure.Message()));
+  }
+}
+
 void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int position,
                                   Change& change) {
   if (change.kind == Kind::Delete) {
-    const bool deleted = change.answer ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
-                                       : !rowStillThere(session, store, position);
+    const bool deleted =
+        change.answer
+            ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
+            : readStored(change, [&] { return !rowStillThere(session, store, position); });
     if (!deleted) ThrowRowNotFound();
     store.removeRow(position);
     return;
@@ -179,7 +205,7 @@ void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int p
   ResultHandle readBack;
   const PGresult* row = change.answer.get();
   if (!row) {
-    readBack = rowWrittenBy(session, change.transaction);
+    readBack = readStored(change, [&] { return rowWrittenBy(session, change.transaction); });
     row = readBack.get();
   }
   if (PQntuples(row) != 1) {

@@ -54,6 +54,10 @@ class ServerRowWriter {
   void send(ServerSession& session, RowStore& store, int position, Change change,
             const ServerStatement& statement);
   void applyStored(ServerSession& session, RowStore& store, int position, Change& change);
+  // Runs a read that shows a stored change; when it fails, the change stays unsettled and known
+  // to be stored.
+  template <typename Read>
+  auto readStored(Change& change, Read read);
   ResultHandle rowWrittenBy(ServerSession& session, qint64 transaction) const;
   bool rowStillThere(ServerSession& session, const RowStore& store, int position) const;
 

@@ -80,6 +80,12 @@ void ServerSession::configure() {
 
 bool ServerSession::stillOpen() {
   if (PQstatus(connection_) != CONNECTION_OK || endedByServer_) return false;
+  // A request given up half way (no answer within the limit) leaves the connection inside a
+  // transaction or a pipeline, where a late answer could be taken for the next request's.
+  if (PQtransactionStatus(connection_) != PQTRANS_IDLE ||
+      PQpipelineStatus(connection_) != PQ_PIPELINE_OFF) {
+    return false;
+  }
   if (!SocketReadable(connection_)) return true;
   // Between requests the server sends only what ends the session (an error, then the end of the
   // stream) or a setting's new value.

@@ -157,6 +157,7 @@ struct Change {
   QString storedOnce;  // a condition exactly one row meets once the change is stored
   int rowsShownWhenStored;
   std::function<void(const db::Cursor&)> checkShown;  // the data set once it is stored
+  QByteArray readBack;  // a text of the read that shows it stored when its answer was lost
   friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
 };
 
@@ -170,7 +171,8 @@ const Change kChanges[] = {
      [](const db::Cursor& orders) {
        EXPECT_EQ(KeyOf(orders, 3), 10251);  // the number the server gave it
        EXPECT_EQ(TextOf(orders, 3, kShipName), QStringLiteral("新"));
-     }},
+     },
+     "xmin"},
     {"Update",
      [](db::Cursor& orders) {
        orders.updateRow(1, {{kShipName, QStringLiteral("改過")}});
@@ -178,7 +180,8 @@ const Change kChanges[] = {
      QStringLiteral("\"收貨人\" = '改過' AND \"訂單號碼\" = 10249"), 3,
      [](const db::Cursor& orders) {
        EXPECT_EQ(TextOf(orders, 1, kShipName), QStringLiteral("改過"));
-     }},
+     },
+     "xmin"},
     {"Delete", [](db::Cursor& orders) { orders.deleteRow(1); },
      QStringLiteral("NOT EXISTS (SELECT 1 FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10249) AND "
                     "\"訂單號碼\" = 10248"),
@@ -186,7 +189,8 @@ const Change kChanges[] = {
      [](const db::Cursor& orders) {
        EXPECT_EQ(KeyOf(orders, 0), 10248);
        EXPECT_EQ(KeyOf(orders, 1), 10250);
-     }},
+     },
+     "SELECT 1 FROM"},
 };
 
 struct ChangeNamer {
@@ -253,7 +257,49 @@ TEST_P(LostAnswer, ATransactionLeftOpenOnTheServerIsEndedAndTheChangeStoredOnce)
   EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
 }
 
+TEST_P(LostAnswer, StoredButNotReadBackIsSaidSoAndTheNextPostShowsItWithoutStoringItAgain) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  // The change is stored and its answer lost; then the read that would show it gets no answer.
+  relay_.arm(FaultRelay::Fault::CutAfterAnswer, "COMMIT");
+  relay_.armAfter(FaultRelay::Fault::Stall, GetParam().readBack);
+  const QString message = MessageOf([&] { GetParam().post(*orders); });
+  EXPECT_TRUE(relay_.fired());
+  EXPECT_TRUE(message.startsWith(QStringLiteral("The change was stored, but it could not be read")))
+      << message.toStdString();
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), 3);
+  EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
+  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
+  GetParam().checkShown(*orders);
+  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+}
+
 INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), ChangeNamer());
+
+TEST_F(ServerFault, AnotherChangeAfterOneFoundNotStoredIsHeldBackOnceWithThatNews) {
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::Hold, "COMMIT");
+  const QString unknown = MessageOf([&] {
+    orders->updateRow(1, {{kShipName, QStringLiteral("改過")}});
+  });
+  EXPECT_TRUE(unknown.contains(QStringLiteral("not known yet"))) << unknown.toStdString();
+  // The user gives that change up and posts another: the first one turns out not stored.
+  const QString news = MessageOf([&] {
+    orders->updateRow(1, {{kShipName, QStringLiteral("另一個")}});
+  });
+  EXPECT_TRUE(
+      news.startsWith(QStringLiteral("The change sent before the connection was lost was "
+                                     "not stored")))
+      << news.toStdString();
+  EXPECT_EQ(storedCount(QStringLiteral("\"收貨人\" IN ('改過', '另一個')")), 0);
+  EXPECT_EQ(MessageOf([&] {
+              orders->updateRow(1, {{kShipName, QStringLiteral("另一個")}});
+            }),
+            QString());
+  EXPECT_EQ(storedCount(QStringLiteral("\"收貨人\" = '另一個' AND \"訂單號碼\" = 10249")), 1);
+  EXPECT_EQ(TextOf(*orders, 1, kShipName), QStringLiteral("另一個"));
+}
 
 // ---- a server that stops answering ----
 
