@@ -60,11 +60,17 @@ std::unique_ptr<ChangeWriter> ServerResultFetcher::makeChangeWriter() {
 }
 
 RowStore ServerResultFetcher::fetchRows(ResultHandle* shape) {
-  // A read: sent once more on a new connection when the first one is lost on the way.
-  return session_->reading([&](PGconn* server) {
-    if (shape) shape->reset();
-    return fetchFrom(server, shape);
-  });
+  try {
+    // A read: sent once more on a new connection when the first one is lost on the way.
+    return session_->reading([&](PGconn* server) {
+      if (shape) shape->reset();
+      return fetchFrom(server, shape);
+    });
+  } catch (const core::EOleException&) {
+    // Perhaps a table was changed under the command: the next command describes it anew.
+    session_->tables().clear();
+    throw;
+  }
 }
 
 RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
