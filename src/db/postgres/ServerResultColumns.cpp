@@ -24,8 +24,10 @@ class ResultTables {
     const ServerTable* known = session_.tables().find(table);
     if (known && (asked_.count(table) || fits(*known))) return *known;
     asked_.insert(table);
-    return session_.tables().put(
-        LoadServerTable(session_, ServerValue::Text(server_type::kOid, QByteArray::number(table))));
+    ServerTable loaded =
+        LoadServerTable(session_, ServerValue::Text(server_type::kOid, QByteArray::number(table)));
+    loaded.oid = table;  // also a table dropped since, which the catalog no longer knows
+    return session_.tables().put(std::move(loaded));
   }
 
  private:
