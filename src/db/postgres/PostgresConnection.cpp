@@ -2,11 +2,13 @@
 
 #include "DataSourceCheck.h"
 #include "ParameterMarkers.h"
-#include "ServerCursor.h"
 #include "ServerError.h"
+#include "ServerParameters.h"
+#include "ServerResultFetcher.h"
 #include "ServerStatement.h"
-#include "WholeTableSelect.h"
 #include "ServerWait.h"
+#include "WholeTableSelect.h"
+#include "db/ClientCursor.h"
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -44,16 +46,16 @@ ServerLogin LoginOf(const ConnectionString& settings) {
 PostgresConnection::PostgresConnection(SharedSession session) : session_(std::move(session)) {}
 
 std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
-  return std::make_unique<ServerCursor>(session_, WholeTableSelect(*session_, tableName),
-                                        std::vector<ServerValue>(),
-                                        ServerCursor::Reading::WholeTableCopy);
+  return std::make_unique<ClientCursor>(std::make_unique<ServerResultFetcher>(
+      session_, WholeTableSelect(*session_, tableName), std::vector<ServerValue>(),
+      ServerResultFetcher::Reading::WholeTableCopy));
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCommand(
     const QString& text, const std::vector<CommandParameter>& parameters) {
   NumberedCommand command = NumberParameterMarkers(text);
-  return std::make_unique<ServerCursor>(session_, std::move(command.text),
-                                        ServerParameters(parameters, command.markerCount));
+  return std::make_unique<ClientCursor>(std::make_unique<ServerResultFetcher>(
+      session_, std::move(command.text), ServerParameters(parameters, command.markerCount)));
 }
 
 void PostgresConnection::prepare(const QString& text) {

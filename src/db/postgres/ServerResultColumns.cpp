@@ -2,87 +2,51 @@
 
 #include <QStringList>
 #include <algorithm>
-#include <map>
+#include <set>
 
 #include "ServerStatement.h"
+#include "ServerTables.h"
 #include "ServerTypes.h"
 #include "db/ColumnNames.h"
 
 namespace db {
 namespace {
 
-// A table as the catalog describes it.
-struct ServerTable {
-  bool plainTable = false;  // rows can be written to it (not a view)
-  QString name;             // the table's own name, as columns report their origin
-  QString quotedName;       // schema and name, quoted
-  struct Column {
-    QString name;
-    bool key = false;        // part of the primary key
-    bool identity = false;   // numbered by the server (GENERATED ... AS IDENTITY)
-    bool serial = false;     // its default takes the next number of a sequence
-    bool comparable = true;  // its type has an equality operator of its own
-  };
-  std::map<int, Column> columns;  // by column number
-  int keyColumnCount = 0;
-};
-
-constexpr const char* kTableQuery =
-    "SELECT c.relkind IN ('r', 'p'), n.nspname, c.relname, a.attnum, a.attname, "
-    "a.attidentity <> '', coalesce(pg_get_expr(d.adbin, d.adrelid) LIKE 'nextval(%', false), "
-    "coalesce(a.attnum = ANY (i.indkey), false), "
-    "EXISTS (SELECT FROM pg_operator o WHERE o.oprname = '=' AND o.oprleft = a.atttypid "
-    "AND o.oprright = a.atttypid) "
-    "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-    "JOIN pg_attribute a ON a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped "
-    "LEFT JOIN pg_attrdef d ON d.adrelid = c.oid AND d.adnum = a.attnum "
-    "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
-    "WHERE c.oid = ";
-
-bool IsTrue(const PGresult* result, int row, int column) {
-  return PQgetvalue(result, row, column)[0] == 't';
-}
-
-QString TextAt(const PGresult* result, int row, int column) {
-  return QString::fromUtf8(PQgetvalue(result, row, column));
-}
-
-ServerTable LoadTable(ServerSession& session, Oid table) {
-  ServerStatement statement;
-  statement << QString::fromLatin1(kTableQuery);
-  statement.parameter(ServerValue::Text(server_type::kOid, QByteArray::number(table)));
-  const ResultHandle result = statement.run(session);
-  ServerTable loaded;
-  for (int row = 0; row < PQntuples(result.get()); ++row) {
-    loaded.plainTable = IsTrue(result.get(), row, 0);
-    loaded.name = TextAt(result.get(), row, 2);
-    loaded.quotedName = QuotedServerName(TextAt(result.get(), row, 1)) + u'.' +
-                        QuotedServerName(TextAt(result.get(), row, 2));
-    ServerTable::Column column;
-    column.name = TextAt(result.get(), row, 4);
-    column.identity = IsTrue(result.get(), row, 5);
-    column.serial = IsTrue(result.get(), row, 6);
-    column.key = IsTrue(result.get(), row, 7);
-    column.comparable = IsTrue(result.get(), row, 8);
-    if (column.key) ++loaded.keyColumnCount;
-    loaded.columns[QString::fromLatin1(PQgetvalue(result.get(), row, 3)).toInt()] = column;
-  }
-  return loaded;
-}
-
-// Each table the result reads from, loaded once.
-class TableCache {
+// The description of the table a result column comes from: the session's, unless the result
+// shows the table has changed since (a column it does not know, or of another type or name), in
+// which case the catalog is asked again, once per table and result.
+class ResultTables {
  public:
-  explicit TableCache(ServerSession& session) : session_(session) {}
+  ResultTables(ServerSession& session, const PGresult* description)
+      : session_(session), description_(description) {}
+
   const ServerTable& find(Oid table) {
-    auto found = tables_.find(table);
-    if (found == tables_.end()) found = tables_.emplace(table, LoadTable(session_, table)).first;
-    return found->second;
+    const ServerTable* known = session_.tables().find(table);
+    if (known && (asked_.count(table) || fits(*known))) return *known;
+    asked_.insert(table);
+    ServerTable loaded =
+        LoadServerTable(session_, ServerValue::Text(server_type::kOid, QByteArray::number(table)));
+    loaded.oid = table;  // also a table dropped since, which the catalog no longer knows
+    return session_.tables().put(std::move(loaded));
   }
 
  private:
+  bool fits(const ServerTable& table) const {
+    for (int index = 0; index < PQnfields(description_); ++index) {
+      if (PQftable(description_, index) != table.oid) continue;
+      const auto found = table.columns.find(PQftablecol(description_, index));
+      if (found == table.columns.end() ||
+          found->second.serverType != PQftype(description_, index) ||
+          found->second.name != QString::fromUtf8(PQfname(description_, index))) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   ServerSession& session_;
-  std::map<Oid, ServerTable> tables_;
+  const PGresult* description_;
+  std::set<Oid> asked_;  // described anew for this result
 };
 
 struct ColumnOrigin {
@@ -101,9 +65,9 @@ ColumnDescription Describe(const PGresult* description, int index, const ServerC
   if (origin.described) {
     column.originTable = tableName;
     column.originColumn = origin.described->name;
-    column.key = origin.described->key;
+    column.key = origin.described->key();
     if (PQftype(description, index) == server_type::kInt4 &&
-        (origin.described->identity || (origin.described->serial && origin.described->key))) {
+        (origin.described->identity || (origin.described->serial && origin.described->key()))) {
       column.type = ColumnType::AutoInc;
       column.autoIncrement = true;
     }
@@ -123,7 +87,7 @@ std::optional<ServerWriteTarget> FindTarget(const std::vector<ColumnOrigin>& ori
     if (std::find(seen.begin(), seen.end(), origin.column) != seen.end()) return {};
     seen.push_back(origin.column);
     target.columnNames.push_back(origin.described->name);
-    if (origin.described->key) target.keyColumns.push_back(static_cast<int>(index));
+    if (origin.described->key()) target.keyColumns.push_back(static_cast<int>(index));
   }
   if (static_cast<int>(target.keyColumns.size()) != table->keyColumnCount) return {};
   return target;
@@ -147,7 +111,7 @@ std::vector<ServerColumn> ServerStoreColumns(const PGresult* description) {
 }
 
 DescribedServerResult DescribeServerResult(ServerSession& session, const PGresult* description) {
-  TableCache tables(session);
+  ResultTables tables(session, description);
   DescribedServerResult result;
   std::vector<ColumnOrigin> origins;
   QStringList reportedNames;

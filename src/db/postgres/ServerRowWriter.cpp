@@ -36,8 +36,9 @@ const QString kStoredNotShown = QStringLiteral(
 
 }  // namespace
 
-ServerRowWriter::ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns)
-    : target_(std::move(target)), columns_(std::move(columns)) {}
+ServerRowWriter::ServerRowWriter(SharedSession session, ServerWriteTarget target,
+                                 std::vector<ServerColumn> columns)
+    : session_(std::move(session)), target_(std::move(target)), columns_(std::move(columns)) {}
 
 QString ServerRowWriter::columnList() const {
   QStringList names;
@@ -243,8 +244,9 @@ bool ServerRowWriter::rowStillThere(ServerSession& session, const RowStore& stor
   return PQntuples(statement.run(session).get()) > 0;
 }
 
-void ServerRowWriter::update(ServerSession& session, RowStore& store, int position,
+void ServerRowWriter::update(RowStore& store, int position,
                              const std::vector<ColumnValue>& changed) {
+  ServerSession& session = *session_;
   const std::vector<ColumnValue> values = DistinctColumns(changed);
   if (values.empty()) return;
   const Change change = describe(Kind::Update, store, position, values);
@@ -263,8 +265,9 @@ void ServerRowWriter::update(ServerSession& session, RowStore& store, int positi
   send(session, store, position, change, statement);
 }
 
-void ServerRowWriter::insert(ServerSession& session, RowStore& store, int position,
+void ServerRowWriter::insert(RowStore& store, int position,
                              const std::vector<ColumnValue>& values) {
+  ServerSession& session = *session_;
   const std::vector<ColumnValue> distinct = DistinctColumns(values);
   const Change change = describe(Kind::Insert, store, position, distinct);
   if (settleEarlier(session, store, position, change)) return;
@@ -290,7 +293,8 @@ void ServerRowWriter::insert(ServerSession& session, RowStore& store, int positi
   send(session, store, position, change, statement);
 }
 
-void ServerRowWriter::remove(ServerSession& session, RowStore& store, int position) {
+void ServerRowWriter::remove(RowStore& store, int position) {
+  ServerSession& session = *session_;
   const Change change = describe(Kind::Delete, store, position, {});
   if (settleEarlier(session, store, position, change)) return;
   std::vector<int> everyColumn(target_.columnNames.size());

@@ -7,6 +7,7 @@
 #include "ServerResultColumns.h"
 #include "ServerSession.h"
 #include "ServerStatement.h"
+#include "db/ChangeWriter.h"
 #include "db/Cursor.h"
 #include "db/RowStore.h"
 
@@ -23,15 +24,14 @@ namespace db {
 // ServerChange.h): stored, it is applied as if its answer had come; not stored, it fails with a
 // message that says so; not knowable yet, it fails saying so, and the next change first asks
 // about that transaction, so that posting the same change again never stores it twice.
-class ServerRowWriter {
+class ServerRowWriter : public ChangeWriter {
  public:
-  ServerRowWriter(ServerWriteTarget target, std::vector<ServerColumn> columns);
+  ServerRowWriter(SharedSession session, ServerWriteTarget target,
+                  std::vector<ServerColumn> columns);
 
-  void update(ServerSession& session, RowStore& store, int position,
-              const std::vector<ColumnValue>& changed);
-  void insert(ServerSession& session, RowStore& store, int position,
-              const std::vector<ColumnValue>& values);
-  void remove(ServerSession& session, RowStore& store, int position);
+  void update(RowStore& store, int position, const std::vector<ColumnValue>& changed) override;
+  void insert(RowStore& store, int position, const std::vector<ColumnValue>& values) override;
+  void remove(RowStore& store, int position) override;
 
  private:
   enum class Kind { Insert, Update, Delete };
@@ -70,6 +70,7 @@ class ServerRowWriter {
   void assignReturnedRow(const PGresult* result, RowStore& store, int position) const;
   void appendReturnedRow(const PGresult* result, RowStore& store) const;
 
+  SharedSession session_;
   ServerWriteTarget target_;
   std::vector<ServerColumn> columns_;
   std::optional<Change> unsettled_;  // a change whose outcome is not known yet

@@ -53,6 +53,7 @@ void ServerSession::open() {
   const std::vector<const char*> values = Pointers(login_.values);
   PQfinish(connection_);
   endedByServer_ = false;
+  tables_.clear();
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (PQstatus(connection_) != CONNECTION_OK) ThrowDatabaseError(ConnectionMessage(connection_));
   passNotice_ = PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);

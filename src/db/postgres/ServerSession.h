@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "ServerTables.h"
 #include "core/Exception.h"
 
 namespace db {
@@ -58,6 +59,10 @@ class ServerSession {
   ResultHandle run(const QByteArray& text, const std::vector<Oid>& types,
                    const std::vector<QByteArray>& values, const std::vector<bool>& nulls);
 
+  // The tables described in this session; forgotten when it connects anew, as a server restored
+  // elsewhere may number its tables differently.
+  ServerTableCache& tables() { return tables_; }
+
  private:
   static void receiveNotice(void* session, const PGresult* notice);
   void open();
@@ -67,6 +72,7 @@ class ServerSession {
   PGconn* connection_ = nullptr;           // owned
   PQnoticeReceiver passNotice_ = nullptr;  // libpq's own receiver, which prints notices
   bool endedByServer_ = false;             // the server said, while idle, that it ends the session
+  ServerTableCache tables_;
 };
 
 using SharedSession = std::shared_ptr<ServerSession>;

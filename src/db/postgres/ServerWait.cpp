@@ -5,6 +5,7 @@
 
 #include "ServerError.h"
 #include "db/DatabaseError.h"
+#include "db/RoundTrips.h"
 #include "db/WaitObserver.h"
 
 namespace db {
@@ -42,6 +43,7 @@ ServerWait::ServerWait(PGconn* server)
         "Another request to the server is still waiting for its answer; try again when it has "
         "finished"));
   }
+  CountRoundTrip();
 }
 
 ServerWait::~ServerWait() {

@@ -10,7 +10,7 @@ namespace db {
 // order of its primary key (the order SQLite gives a table's rows). Named columns keep the rows'
 // shape when another user adds a column while the table is open; a column another user drops or
 // renames fails the next read with the server's message. Throws core::EOleException with the
-// server's text when the table is not there.
+// server's text when the table is not there. The table's description is kept in the session.
 QString WholeTableSelect(ServerSession& session, const QString& tableName);
 
 }  // namespace db

@@ -7,6 +7,7 @@
 #include "BoundSql.h"
 #include "UnchangedRow.h"
 #include "WriteTarget.h"
+#include "db/ChangeWriter.h"
 #include "db/ColumnDescription.h"
 #include "db/Cursor.h"
 #include "db/RowStore.h"
@@ -19,13 +20,13 @@ namespace db {
 // once. An update or delete holds the write lock while it reads the row again by its key and
 // checks that it still holds what this program read (see RowGuard.h); when it does not (someone
 // else changed or deleted it) nothing is written and the store is unchanged.
-class RowWriter {
+class RowWriter : public ChangeWriter {
  public:
   RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes);
 
-  void update(RowStore& store, int position, const std::vector<ColumnValue>& changed);
-  void insert(RowStore& store, int position, const std::vector<ColumnValue>& values);
-  void remove(RowStore& store, int position);
+  void update(RowStore& store, int position, const std::vector<ColumnValue>& changed) override;
+  void insert(RowStore& store, int position, const std::vector<ColumnValue>& values) override;
+  void remove(RowStore& store, int position) override;
 
  private:
   QString returningClause() const;

@@ -1,8 +1,9 @@
 #include "SqliteConnection.h"
 
-#include "SqliteCursor.h"
+#include "SqliteResultFetcher.h"
 #include "SqliteStatement.h"
 #include "TableSchema.h"
+#include "db/ClientCursor.h"
 
 namespace db {
 
@@ -10,7 +11,7 @@ SqliteConnection::SqliteConnection(DatabaseHandle database, bool readOnly)
     : database_(database.release(), DatabaseCloser()), readOnly_(readOnly) {}
 
 std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
-  SqliteCursor::Command command;
+  SqliteResultFetcher::Command command;
   // A table without a declared key is written back by its rowid, fetched as a hidden column.
   const std::optional<TableSchema> table = LoadTableSchema(database_.get(), QString(), tableName);
   if (table && table->primaryKey().empty()) command.hiddenRowidName = table->freeRowidName();
@@ -19,13 +20,14 @@ std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
     command.text += QStringLiteral(", ") + QuotedIdentifier(command.hiddenRowidName);
   }
   command.text += QStringLiteral(" FROM ") + QuotedIdentifier(tableName);
-  return std::make_unique<SqliteCursor>(database_, readOnly_, std::move(command));
+  return std::make_unique<ClientCursor>(
+      std::make_unique<SqliteResultFetcher>(database_, readOnly_, std::move(command)));
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCommand(
     const QString& text, const std::vector<CommandParameter>& parameters) {
-  return std::make_unique<SqliteCursor>(database_, readOnly_,
-                                        SqliteCursor::Command{text, parameters, QString()});
+  return std::make_unique<ClientCursor>(std::make_unique<SqliteResultFetcher>(
+      database_, readOnly_, SqliteResultFetcher::Command{text, parameters, QString()}));
 }
 
 void SqliteConnection::prepare(const QString& text) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ChangeWriter.h"
+#include "Cursor.h"
+#include "ResultFetcher.h"
+#include "RowStore.h"
+
+namespace db {
+
+// The client-side cursor of every engine: it holds the fetched rows in a RowStore, checks
+// positions and columns, and has the engine write each change, which the engine then applies to
+// the store. Rows are fetched through the engine's ResultFetcher, at the open and at each refresh.
+class ClientCursor : public Cursor {
+ public:
+  // Runs the fetcher's command and fetches every row; throws core::EOleException on failure.
+  explicit ClientCursor(std::unique_ptr<ResultFetcher> fetcher);
+
+  const std::vector<ColumnDescription>& columns() const override { return fetcher_->columns(); }
+  bool canModify() const override { return writer_ != nullptr; }
+  int rowCount() const override { return store_.rowCount(); }
+  CellValue value(int row, int column) const override { return store_.value(row, column); }
+  void updateRow(int row, const std::vector<ColumnValue>& changed) override;
+  void insertRow(int position, const std::vector<ColumnValue>& values) override;
+  void deleteRow(int row) override;
+  void refresh() override;
+  std::size_t memoryBytes() const override { return store_.memoryBytes(); }
+
+ private:
+  void checkRow(int row, int rowCount) const;
+  void checkColumns(const std::vector<ColumnValue>& values) const;
+  ChangeWriter& writer();
+
+  std::unique_ptr<ResultFetcher> fetcher_;
+  RowStore store_;
+  std::unique_ptr<ChangeWriter> writer_;  // null when rows cannot be written back; declared last,
+                                          // as it may use what the fetcher holds
+};
+
+}  // namespace db

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "ChangeWriter.h"
+#include "ColumnDescription.h"
+#include "RowStore.h"
+
+namespace db {
+
+// An engine's side of a client cursor's reading: it runs the cursor's command and fetches its rows
+// into a row store, and nothing else (positions, checks and changes to the store are the cursor's).
+class ResultFetcher {
+ public:
+  virtual ~ResultFetcher() = default;
+
+  // Runs the command and stores every row in a new store; throws core::EOleException with the
+  // engine's text. The first run describes the columns; later runs store the rows as it did.
+  virtual RowStore fetch() = 0;
+
+  // Known after the first fetch.
+  virtual const std::vector<ColumnDescription>& columns() const = 0;
+  // The writer of changes to the table the rows come from, made once after the first fetch; null
+  // when the rows cannot be written back. It may use what the fetcher holds, so it must not
+  // outlive the fetcher.
+  virtual std::unique_ptr<ChangeWriter> makeChangeWriter() = 0;
+};
+
+}  // namespace db

@@ -1,0 +1,115 @@
+#include "ServerResultFetcher.h"
+
+#include "CopiedRows.h"
+#include "ServerError.h"
+#include "ServerRowWriter.h"
+#include "ServerValues.h"
+#include "ServerWait.h"
+#include "db/DatabaseError.h"
+
+namespace db {
+namespace {
+
+struct SentParameters {
+  std::vector<Oid> types;
+  std::vector<const char*> values;
+};
+
+SentParameters Sent(const std::vector<ServerValue>& parameters) {
+  SentParameters sent;
+  for (const ServerValue& parameter : parameters) {
+    sent.types.push_back(parameter.type);
+    sent.values.push_back(parameter.null ? nullptr : parameter.text.constData());
+  }
+  return sent;
+}
+
+void AppendRow(const PGresult* row, ServerRowReader& reader, RowStore& store) {
+  reader.append(store, [row](int column) -> std::optional<QByteArrayView> {
+    if (PQgetisnull(row, 0, column)) return std::nullopt;
+    return QByteArrayView(PQgetvalue(row, 0, column), PQgetlength(row, 0, column));
+  });
+  store.endAppendedRow();
+}
+
+}  // namespace
+
+ServerResultFetcher::ServerResultFetcher(SharedSession session, QString text,
+                                         std::vector<ServerValue> parameters, Reading reading)
+    : session_(std::move(session)),
+      text_(std::move(text)),
+      parameters_(std::move(parameters)),
+      reading_(reading) {}
+
+RowStore ServerResultFetcher::fetch() {
+  if (described_) return fetchRows(nullptr);
+  ResultHandle shape;
+  RowStore store = fetchRows(&shape);
+  // The catalog is asked only now: the connection carries one request at a time.
+  DescribedServerResult described = DescribeServerResult(*session_, shape.get());
+  columns_ = std::move(described.columns);
+  storeColumns_ = std::move(described.storeColumns);
+  target_ = std::move(described.target);
+  described_ = true;
+  return store;
+}
+
+std::unique_ptr<ChangeWriter> ServerResultFetcher::makeChangeWriter() {
+  if (!target_) return nullptr;
+  return std::make_unique<ServerRowWriter>(session_, *target_, storeColumns_);
+}
+
+RowStore ServerResultFetcher::fetchRows(ResultHandle* shape) {
+  try {
+    // A read: sent once more on a new connection when the first one is lost on the way.
+    return session_->reading([&](PGconn* server) {
+      if (shape) shape->reset();
+      return fetchFrom(server, shape);
+    });
+  } catch (const core::EOleException&) {
+    // Perhaps a table was changed under the command: the next command describes it anew.
+    session_->tables().clear();
+    throw;
+  }
+}
+
+RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
+  if (reading_ == Reading::WholeTableCopy) return CopyAllRows(server, text_, storeColumns_, shape);
+  const SentParameters sent = Sent(parameters_);
+  if (!PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
+                         sent.types.data(), sent.values.data(), nullptr, nullptr, 0) ||
+      !PQsetSingleRowMode(server)) {
+    ThrowDatabaseError(ConnectionMessage(server));
+  }
+  RowStore store(ServerStorage(storeColumns_));
+  std::optional<ServerRowReader> reader(storeColumns_);
+  ResultHandle failure;
+  ServerWait wait(server);
+  // Every result is taken, also after a failure, so that the connection is ready again.
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    const ExecStatusType status = PQresultStatus(result.get());
+    const bool succeeded =
+        status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK || status == PGRES_COMMAND_OK;
+    if (!succeeded) {
+      if (!failure) failure = std::move(result);
+      continue;
+    }
+    if (failure) continue;
+    // Every result describes the columns, the first row's as well as the end of an empty one;
+    // the first read decides how the rows are stored.
+    const bool first = shape && !*shape;
+    if (first) {
+      storeColumns_ = ServerStoreColumns(result.get());
+      store = RowStore(ServerStorage(storeColumns_));
+      reader.emplace(storeColumns_);
+    }
+    if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), *reader, store);
+    if (first) *shape = std::move(result);
+  }
+  if (failure) ThrowServerError(server, failure.get());
+  store.shrinkToFit();
+  return store;
+}
+
+}  // namespace db

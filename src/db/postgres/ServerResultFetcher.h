@@ -1,0 +1,48 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "ServerResultColumns.h"
+#include "ServerSession.h"
+#include "ServerStatement.h"
+#include "db/ResultFetcher.h"
+
+namespace db {
+
+// Runs a command on a PostgreSQL server and streams its rows one at a time (libpq's single-row
+// mode) straight into a RowStore, so that no second copy of the result is ever held; the first
+// result describes the columns. Changes go to the table the rows come from.
+class ServerResultFetcher : public ResultFetcher {
+ public:
+  // How the rows are read: a command's one at a time; a plain select of a whole table, which
+  // takes no parameters, with COPY (see CopiedRows.h).
+  enum class Reading { RowByRow, WholeTableCopy };
+
+  // `text` has its "?" markers numbered, with one of `parameters` for each.
+  ServerResultFetcher(SharedSession session, QString text, std::vector<ServerValue> parameters,
+                      Reading reading = Reading::RowByRow);
+
+  RowStore fetch() override;
+  const std::vector<ColumnDescription>& columns() const override { return columns_; }
+  std::unique_ptr<ChangeWriter> makeChangeWriter() override;
+
+ private:
+  // Runs the command and reads every row. The first time, `shape` receives the first result,
+  // which describes the columns, and the rows are stored as it says; later (no `shape`), as they
+  // were then.
+  RowStore fetchRows(ResultHandle* shape);
+  RowStore fetchFrom(PGconn* server, ResultHandle* shape);
+
+  SharedSession session_;
+  QString text_;                         // with numbered markers
+  std::vector<ServerValue> parameters_;  // one per marker
+  Reading reading_;
+  bool described_ = false;  // the first fetch has described the columns
+  std::vector<ColumnDescription> columns_;
+  std::vector<ServerColumn> storeColumns_;
+  std::optional<ServerWriteTarget> target_;  // present when rows can be written back
+};
+
+}  // namespace db
