@@ -98,7 +98,9 @@ class IdleSessionEnded : public testing::WithParamInterface<std::tuple<Ending, R
                          public ServerFault {};
 
 TEST_P(IdleSessionEnded, TheNextRequestGoesOutOnANewConnectionWithoutAMessage) {
-  const auto& [ending, request] = GetParam();
+  // Named, not bound: lambdas below capture them.
+  const Ending& ending = std::get<0>(GetParam());
+  const Request& request = std::get<1>(GetParam());
   std::unique_ptr<db::Cursor> orders = openOrders(false, ending.serverOptions);
   ending.end(server_);
   EXPECT_EQ(MessageOf([&] { request.run(*orders); }), QString());
