@@ -201,17 +201,23 @@ struct ChangeNamer {
   }
 };
 
-class LostAnswer : public testing::WithParamInterface<Change>, public ServerFault {};
+class LostAnswer : public testing::WithParamInterface<Change>, public ServerFault {
+ protected:
+  // The change is stored exactly once, and the data set shows it as after a normal Post.
+  void expectStoredOnceAndShown(const db::Cursor& orders) const {
+    EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
+    EXPECT_EQ(orders.rowCount(), GetParam().rowsShownWhenStored);
+    GetParam().checkShown(orders);
+    EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+  }
+};
 
 TEST_P(LostAnswer, StoredOnTheServerIsShownAsStoredWithoutAMessage) {
   std::unique_ptr<db::Cursor> orders = openOrders();
   relay_.arm(FaultRelay::Fault::CutAfterAnswer, "COMMIT");
   EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
   EXPECT_TRUE(relay_.fired());
-  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
-  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
-  GetParam().checkShown(*orders);
-  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);  // nothing stored twice
+  expectStoredOnceAndShown(*orders);
 }
 
 TEST_P(LostAnswer, NotStoredSaysSoAndThePostAgainStoresItOnce) {
@@ -224,9 +230,7 @@ TEST_P(LostAnswer, NotStoredSaysSoAndThePostAgainStoresItOnce) {
   EXPECT_EQ(storedCount(GetParam().storedOnce), 0);
   EXPECT_EQ(orders->rowCount(), 3);
   EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
-  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
-  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
-  GetParam().checkShown(*orders);
+  expectStoredOnceAndShown(*orders);
 }
 
 TEST_P(LostAnswer, NotKnownYetIsSaidPlainlyAndTheNextPostAsksBeforeItSends) {
@@ -240,10 +244,7 @@ TEST_P(LostAnswer, NotKnownYetIsSaidPlainlyAndTheNextPostAsksBeforeItSends) {
   EXPECT_EQ(orders->rowCount(), 3);
   // Posting the same change again finds it stored: shown once, stored once.
   EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
-  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
-  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
-  GetParam().checkShown(*orders);
-  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+  expectStoredOnceAndShown(*orders);
 }
 
 TEST_P(LostAnswer, ATransactionLeftOpenOnTheServerIsEndedAndTheChangeStoredOnce) {
@@ -253,10 +254,7 @@ TEST_P(LostAnswer, ATransactionLeftOpenOnTheServerIsEndedAndTheChangeStoredOnce)
   const QString message = MessageOf([&] { GetParam().post(*orders); });
   EXPECT_TRUE(message.contains(QStringLiteral("not known yet"))) << message.toStdString();
   EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
-  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
-  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
-  GetParam().checkShown(*orders);
-  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+  expectStoredOnceAndShown(*orders);
 }
 
 TEST_P(LostAnswer, StoredButNotReadBackIsSaidSoAndTheNextPostShowsItWithoutStoringItAgain) {
@@ -271,10 +269,7 @@ TEST_P(LostAnswer, StoredButNotReadBackIsSaidSoAndTheNextPostShowsItWithoutStori
   EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
   EXPECT_EQ(orders->rowCount(), 3);
   EXPECT_EQ(MessageOf([&] { GetParam().post(*orders); }), QString());
-  EXPECT_EQ(storedCount(GetParam().storedOnce), 1);
-  EXPECT_EQ(orders->rowCount(), GetParam().rowsShownWhenStored);
-  GetParam().checkShown(*orders);
-  EXPECT_EQ(storedCount(), GetParam().rowsShownWhenStored);
+  expectStoredOnceAndShown(*orders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), ChangeNamer());
