@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <QString>
+#include <limits>
 
 #include "BenchDatabases.h"
 #include "db/Connection.h"
@@ -97,6 +98,7 @@ void CursorOpenTable(benchmark::State& state) {
   for (auto _ : state) {
     const std::int64_t heapBefore = HeapBytesInUse();
     auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
+    cursor->fetchUntil(std::numeric_limits<int>::max());  // the last row stored
     heapBytes = HeapBytesInUse() - heapBefore;
     heldBytes = static_cast<std::int64_t>(cursor->memoryBytes());
     benchmark::DoNotOptimize(cursor->rowCount());

@@ -7,6 +7,7 @@
 #include <libpq-fe.h>
 #include <malloc.h>
 
+#include <limits>
 #include <optional>
 #include <stdexcept>
 
@@ -147,6 +148,7 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
   for (auto _ : state) {
     probe.beforeOpen();
     auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
+    cursor->fetchUntil(std::numeric_limits<int>::max());  // the last row stored
     probe.afterOpen();
     heldBytes = static_cast<std::int64_t>(cursor->memoryBytes());
     benchmark::DoNotOptimize(cursor->rowCount());

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QFontMetrics>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 
 #include "GridAccessibility.h"
@@ -19,7 +20,8 @@ TDBGrid::TDBGrid(core::TComponent* owner)
     : forms::TControl(owner),
       titleFontInUse_(titleFont_.ToQFont()),
       verticalScrollBar_(new QScrollBar(Qt::Vertical, this)),
-      horizontalScrollBar_(new QScrollBar(Qt::Horizontal, this)) {
+      horizontalScrollBar_(new QScrollBar(Qt::Horizontal, this)),
+      arrivalTimer_(new QTimer(this)) {
   InstallGridAccessibility();
   setDefaultTabStop(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -37,6 +39,7 @@ TDBGrid::TDBGrid(core::TComponent* owner)
     horizontalOffset_ = offset;
     update();
   });
+  QObject::connect(arrivalTimer_, &QTimer::timeout, this, [this] { takeArrivingRows(); });
   columnsChanged();
 }
 
@@ -93,6 +96,7 @@ void TDBGrid::rowsChanged() {
   updateVerticalScrollBar();
   update();
   notifyAccessibility(false);
+  watchArrivingRows();
 }
 
 int TDBGrid::FullyVisibleRows() const {

@@ -10,6 +10,7 @@
 #include "forms/Control.h"
 
 class QScrollBar;
+class QTimer;
 
 namespace data {
 class TDataSet;
@@ -109,6 +110,10 @@ class TDBGrid : public forms::TControl {
   // Notices from the data link.
   void columnsChanged();
   void rowsChanged();
+  // While the data set's rows still arrive, takes them in now and then, so that the bar and the
+  // rows shown grow as they come.
+  void watchArrivingRows();
+  void takeArrivingRows();
 
   data::TDataSet* activeDataSet() const;  // nullptr while closed
   int displayRowCount() const;
@@ -144,6 +149,7 @@ class TDBGrid : public forms::TControl {
   TitleDrag titleDrag_;
   QScrollBar* verticalScrollBar_;    // owned by the widget
   QScrollBar* horizontalScrollBar_;  // owned by the widget
+  QTimer* arrivalTimer_;             // owned by the widget; runs while rows arrive
 };
 
 }  // namespace controls

@@ -53,6 +53,13 @@ void TDBGrid::verticalScrollAction(int action) {
       // While the thumb is held it only shows where it would land; the bar repeats the move once
       // on release, and only then does the record follow.
       if (verticalScrollBar_->isSliderDown()) return;
+      // The bar stands for the rows there are so far; dropped at its bottom while more arrive,
+      // the thumb means the end of the table.
+      if (verticalScrollBar_->sliderPosition() == verticalScrollBar_->maximum() &&
+          dataSet->FetchingRows()) {
+        dataSet->Last();
+        break;
+      }
       moveToRow(verticalScrollBar_->sliderPosition());
       break;
     default:

@@ -20,6 +20,10 @@ void GridDataLink::DataSetScrolled(int distance) {
   grid_.rowsChanged();
 }
 
+void GridDataLink::RowsArrived() {
+  grid_.rowsChanged();
+}
+
 void GridDataLink::RecordChanged(data::TField* field) {
   grid_.rowsChanged();
 }

@@ -16,6 +16,7 @@ class GridDataLink : public data::TDataLink {
   void LayoutChanged() override;
   void DataSetChanged() override;
   void DataSetScrolled(int distance) override;
+  void RowsArrived() override;
   void RecordChanged(data::TField* field) override;
   void EditingChanged() override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <optional>
 
 #include "DataMessages.h"
@@ -100,6 +101,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   checkActive();
   CheckBrowseMode();
+  fetchRowsUntil(std::numeric_limits<int>::max());
   const int before = currentRow_;
   currentRow_ = rowCount() - 1;
   eof_ = true;
@@ -121,6 +123,12 @@ int TDataSet::MoveBy(int distance) {
   checkActive();
   CheckBrowseMode();
   if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
+  if (distance > 0 && cursor_->arriving()) {
+    const qint64 wanted = static_cast<qint64>(currentRow_) + distance + 1;
+    if (wanted > rowCount()) {
+      fetchRowsUntil(static_cast<int>(std::min<qint64>(wanted, std::numeric_limits<int>::max())));
+    }
+  }
   bof_ = false;
   eof_ = false;
   const int last = rowCount() - 1;
@@ -219,6 +227,9 @@ void TDataSet::Refresh() {
   const std::optional<RowKey> currentKey =
       currentRow_ >= 0 ? std::optional<RowKey>(RowKey(*cursor_, currentRow_)) : std::nullopt;
   cursor_->refresh();
+  const int found = currentKey ? findArriving(*currentKey) : -1;
+  // Otherwise the record now at its place, once its row has come.
+  if (found < 0 && currentRow_ >= rowCount()) fetchRowsUntil(currentRow_ + 1);
   const int rows = rowCount();
   if (rows == 0) {
     currentRow_ = -1;
@@ -228,13 +239,51 @@ void TDataSet::Refresh() {
     if (currentRow_ < 0) bof_ = true;
     // The same record when it is still there, wherever others' changes moved it; otherwise the
     // one now at its place.
-    const int found = currentKey ? currentKey->findIn(*cursor_) : -1;
     currentRow_ = found >= 0 ? found : std::clamp(currentRow_, 0, rows - 1);
     bof_ = bof_ && currentRow_ == 0;
-    eof_ = eof_ && currentRow_ == rows - 1;
+    eof_ = eof_ && currentRow_ == rows - 1 && !cursor_->arriving();
   }
   notify([](TDataSource& source) { source.NotifyDataSetChanged(); });
   checkInvariants();
+}
+
+bool TDataSet::FetchingRows() const {
+  return Active() && cursor_->arriving();
+}
+
+void TDataSet::TakeArrivedRows() {
+  if (!Active()) return;
+  rowsAdded(cursor_->takeArrivedRows());
+  cursor_->throwFetchFailure();
+}
+
+void TDataSet::fetchRowsUntil(int rows) {
+  const int before = rowCount();
+  cursor_->fetchUntil(rows);
+  rowsAdded(rowCount() - before);
+}
+
+void TDataSet::rowsAdded(int arrived) {
+  if (arrived <= 0) return;
+  if (currentRow_ < 0) {  // every row taken before was deleted: the first to come is current
+    currentRow_ = 0;
+    bof_ = true;
+    eof_ = false;
+  }
+  notify([](TDataSource& source) { source.NotifyRowsArrived(); });
+  checkInvariants();
+}
+
+int TDataSet::findArriving(const RowKey& key) {
+  // Looked for batch by batch, so that a row among the first is found without waiting for more.
+  constexpr int kRowsPerLook = 4096;
+  int looked = 0;
+  for (;;) {
+    const int found = key.findIn(*cursor_, looked);
+    if (found >= 0 || !cursor_->arriving()) return found;
+    looked = rowCount();
+    fetchRowsUntil(looked + kRowsPerLook);
+  }
 }
 
 void TDataSet::CheckBrowseMode() {
@@ -297,6 +346,10 @@ int TDataSet::RecNo() const {
 }
 
 int TDataSet::RecordCount() const {
+  // Counting needs every row; waiting for them changes no record, only how many are known.
+  if (Active() && cursor_->arriving()) {
+    const_cast<TDataSet*>(this)->fetchRowsUntil(std::numeric_limits<int>::max());
+  }
   return rowCount();
 }
 

@@ -11,6 +11,7 @@
 
 namespace data {
 
+class RowKey;
 class TDataSource;
 class TField;
 
@@ -24,6 +25,11 @@ class TField;
 //
 // The rows stay in the cursor; a move only changes an index, and a field reads its value from the
 // cursor when asked, so every operation costs the same on a table of any size.
+//
+// A large table opens with its first rows while the rest are fetched in the background; they are
+// added after the others when taken (TakeArrivedRows), never moving the current record. What
+// needs rows not yet fetched waits for them: Last, RecordCount, a move past the rows there are,
+// and Refresh until the current record's row is back. Eof is set only once every row is in.
 class TDataSet : public core::TComponent {
  public:
   explicit TDataSet(core::TComponent* owner);
@@ -53,6 +59,11 @@ class TDataSet : public core::TComponent {
   // Re-reads every row; the current record stays current when it is still there (found by its
   // key), otherwise the record now at its position does.
   void Refresh();
+  // Rows of the table are still being fetched in the background.
+  bool FetchingRows() const;
+  // Adds the rows fetched since the last call after the others and tells the bound controls;
+  // then throws, once, the failure that ended the fetch early (the rows fetched stay).
+  void TakeArrivedRows();
   // Ends a pending change: posts it when a field changed, cancels it otherwise.
   void CheckBrowseMode();
   // Asks the bound controls to hand over text typed but not yet written to a field.
@@ -109,6 +120,11 @@ class TDataSet : public core::TComponent {
   bool fieldModified(const TField& field) const;
 
   int rowCount() const;
+  // Waits until the data set holds `rows` rows or every row is in.
+  void fetchRowsUntil(int rows);
+  void rowsAdded(int arrived);
+  // The row with `key`, looked for among the rows as they arrive; -1 when no row has it.
+  int findArriving(const RowKey& key);
   bool editing() const;
   QVariant cellValue(const TField& field, int row) const;
   void bindFields(const db::Cursor& cursor);

@@ -102,6 +102,10 @@ void TDataSource::NotifyDataSetChanged() {
   if (enabled_) forEachLink([](TDataLink& link) { link.DataSetChanged(); });
 }
 
+void TDataSource::NotifyRowsArrived() {
+  if (enabled_) forEachLink([](TDataLink& link) { link.RowsArrived(); });
+}
+
 void TDataSource::NotifyDataSetScrolled(int distance) {
   if (enabled_) forEachLink([distance](TDataLink& link) { link.DataSetScrolled(distance); });
 }

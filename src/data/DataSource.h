@@ -37,6 +37,7 @@ class TDataLink {
   virtual void DataSetChanged() {
   }  // rows or their order changed: open, refresh, insert, delete, post
   virtual void DataSetScrolled(int distance) {}  // the current record moved by `distance`
+  virtual void RowsArrived() {}  // rows fetched in the background were added after the others
   virtual void RecordChanged(TField* field) {
   }                                 // a value of the current record changed; nullptr: all of them
   virtual void EditingChanged() {}  // entered or left edit or insert state
@@ -67,6 +68,7 @@ class TDataSource : public core::TComponent {
   void NotifyActiveChanged();
   void NotifyDataSetChanged();
   void NotifyDataSetScrolled(int distance);
+  void NotifyRowsArrived();
   void NotifyRecordChanged(TField* field);
   void NotifyEditingChanged();
   void NotifyLayoutChanged();

@@ -11,10 +11,10 @@ RowKey::RowKey(const db::Cursor& cursor, int row) {
   }
 }
 
-int RowKey::findIn(const db::Cursor& cursor) const {
+int RowKey::findIn(const db::Cursor& cursor, int firstRow) const {
   if (cells_.empty()) return -1;
   const int rows = cursor.rowCount();
-  for (int row = 0; row < rows; ++row) {
+  for (int row = firstRow; row < rows; ++row) {
     if (matches(cursor, row)) return row;
   }
   return -1;

@@ -15,8 +15,9 @@ class RowKey {
   RowKey(const db::Cursor& cursor, int row);
 
   bool empty() const { return cells_.empty(); }
-  // The row of `cursor` with the same key values, compared as stored; -1 when none has them.
-  int findIn(const db::Cursor& cursor) const;
+  // The row of `cursor` with the same key values, compared as stored, among its rows from
+  // `firstRow` on; -1 when none has them.
+  int findIn(const db::Cursor& cursor, int firstRow = 0) const;
 
  private:
   struct KeyCell {

@@ -5,8 +5,36 @@
 namespace db {
 
 ClientCursor::ClientCursor(std::unique_ptr<ResultFetcher> fetcher)
-    : fetcher_(std::move(fetcher)), store_(fetcher_->fetch()) {
+    : fetcher_(std::move(fetcher)), rows_(fetcher_->fetch()), taken_(rows_->storedRows()) {
   writer_ = fetcher_->makeChangeWriter();
+}
+
+bool ClientCursor::arriving() const {
+  return rows_->arriving() || rows_->storedRows() > taken_;
+}
+
+int ClientCursor::takeArrivedRows() {
+  const int stored = rows_->storedRows();
+  const int arrived = stored - taken_;
+  taken_ = stored;
+  return arrived;
+}
+
+void ClientCursor::fetchUntil(int rows) {
+  if (rows > taken_) rows_->waitForRows(rows);
+  takeArrivedRows();
+}
+
+void ClientCursor::throwFetchFailure() {
+  if (std::exception_ptr failure = rows_->takeFailure()) std::rethrow_exception(failure);
+}
+
+CellValue ClientCursor::value(int row, int column) const {
+  return rows_->withStore([&](const RowStore& store) { return store.value(row, column); });
+}
+
+std::size_t ClientCursor::memoryBytes() const {
+  return rows_->withStore([](const RowStore& store) { return store.memoryBytes(); });
 }
 
 void ClientCursor::checkRow(int row, int rowCount) const {
@@ -33,31 +61,39 @@ ChangeWriter& ClientCursor::writer() {
         "Current Recordset does not support updating. This may be a limitation of the provider, "
         "or of the selected locktype."));
   }
+  if (fetcher_->changesWaitForFetch()) rows_->waitForEnd();
   return *writer_;
 }
 
+// The store stays locked while the change is written, so that a row arriving meanwhile is
+// appended after it is applied: a fetch waits for the change, never the other way round.
 void ClientCursor::updateRow(int row, const std::vector<ColumnValue>& changed) {
   ChangeWriter& changeWriter = writer();
-  checkRow(row, store_.rowCount());
+  checkRow(row, taken_);
   checkColumns(changed);
-  changeWriter.update(store_, row, changed);
+  rows_->withStore([&](RowStore& store) { changeWriter.update(store, row, changed); });
 }
 
 void ClientCursor::insertRow(int position, const std::vector<ColumnValue>& values) {
   ChangeWriter& changeWriter = writer();
-  checkRow(position, store_.rowCount() + 1);
+  checkRow(position, taken_ + 1);
   checkColumns(values);
-  changeWriter.insert(store_, position, values);
+  rows_->withStore([&](RowStore& store) { changeWriter.insert(store, position, values); });
+  ++taken_;
 }
 
 void ClientCursor::deleteRow(int row) {
   ChangeWriter& changeWriter = writer();
-  checkRow(row, store_.rowCount());
-  changeWriter.remove(store_, row);
+  checkRow(row, taken_);
+  rows_->withStore([&](RowStore& store) { changeWriter.remove(store, row); });
+  --taken_;
 }
 
 void ClientCursor::refresh() {
-  store_ = fetcher_->fetch();  // the old rows stay when running the command fails
+  // The old rows stay, and their fetch goes on, until the new fetch has its first rows.
+  std::unique_ptr<FetchedRows> fresh = fetcher_->fetch();
+  rows_ = std::move(fresh);
+  taken_ = rows_->storedRows();
 }
 
 }  // namespace db

@@ -5,28 +5,33 @@
 
 #include "ChangeWriter.h"
 #include "Cursor.h"
+#include "FetchedRows.h"
 #include "ResultFetcher.h"
-#include "RowStore.h"
 
 namespace db {
 
-// The client-side cursor of every engine: it holds the fetched rows in a RowStore, checks
-// positions and columns, and has the engine write each change, which the engine then applies to
-// the store. Rows are fetched through the engine's ResultFetcher, at the open and at each refresh.
+// The client-side cursor of every engine: it holds the fetched rows, checks positions and
+// columns, and has the engine write each change, which the engine then applies to the rows.
+// Rows are fetched through the engine's ResultFetcher, at the open and at each refresh; those of
+// a streamed result keep arriving after the open and count once taken (see Cursor.h).
 class ClientCursor : public Cursor {
  public:
-  // Runs the fetcher's command and fetches every row; throws core::EOleException on failure.
+  // Runs the fetcher's command and fetches its rows; throws core::EOleException on failure.
   explicit ClientCursor(std::unique_ptr<ResultFetcher> fetcher);
 
   const std::vector<ColumnDescription>& columns() const override { return fetcher_->columns(); }
   bool canModify() const override { return writer_ != nullptr; }
-  int rowCount() const override { return store_.rowCount(); }
-  CellValue value(int row, int column) const override { return store_.value(row, column); }
+  int rowCount() const override { return taken_; }
+  bool arriving() const override;
+  int takeArrivedRows() override;
+  void fetchUntil(int rows) override;
+  void throwFetchFailure() override;
+  CellValue value(int row, int column) const override;
   void updateRow(int row, const std::vector<ColumnValue>& changed) override;
   void insertRow(int position, const std::vector<ColumnValue>& values) override;
   void deleteRow(int row) override;
   void refresh() override;
-  std::size_t memoryBytes() const override { return store_.memoryBytes(); }
+  std::size_t memoryBytes() const override;
 
  private:
   void checkRow(int row, int rowCount) const;
@@ -34,7 +39,8 @@ class ClientCursor : public Cursor {
   ChangeWriter& writer();
 
   std::unique_ptr<ResultFetcher> fetcher_;
-  RowStore store_;
+  std::unique_ptr<FetchedRows> rows_;
+  int taken_ = 0;  // rows counted in rowCount(); those fetched after them are at the end
   std::unique_ptr<ChangeWriter> writer_;  // null when rows cannot be written back; declared last,
                                           // as it may use what the fetcher holds
 };

@@ -15,10 +15,14 @@ namespace db {
 // double for Real kinds (days for DateTime), QString for text.
 using ColumnValue = std::pair<int, QVariant>;  // column index, value
 
-// The client-side result of one command: every row fetched when it was opened, held compactly,
-// with the changes of this program applied to it. Rows are addressed by their position in the
-// result (0-based). Each change is sent to the database at once and alone; when the database
-// refuses it, the cursor is unchanged and core::EOleException carries the database's text.
+// The client-side result of one command: its rows, held compactly, with the changes of this
+// program applied to them. Rows are addressed by their position in the result (0-based). Each
+// change is sent to the database at once and alone; when the database refuses it, the cursor is
+// unchanged and core::EOleException carries the database's text.
+//
+// A large result may still be arriving after the open (and each refresh) has returned with its
+// first rows: the rest are fetched in the background and count only once they are taken, so that
+// the rows the reader counts never change under it between its own calls.
 class Cursor {
  public:
   virtual ~Cursor() = default;
@@ -27,7 +31,17 @@ class Cursor {
   // Rows can be written back: one table, its key (or rowid) in the result, a writable file.
   virtual bool canModify() const = 0;
 
+  // The rows taken so far.
   virtual int rowCount() const = 0;
+  // More rows may still come: some are fetched but not yet taken, or the fetch still runs.
+  virtual bool arriving() const { return false; }
+  // Takes the rows fetched since the last call, which then count in rowCount() after the others;
+  // returns how many.
+  virtual int takeArrivedRows() { return 0; }
+  // Waits until `rows` rows are fetched or the fetch has ended, then takes them.
+  virtual void fetchUntil(int rows) {}
+  // Throws, once, the failure that ended the fetch before its end; the rows fetched stay.
+  virtual void throwFetchFailure() {}
   // Decodes the value on its first read and keeps it with the row.
   virtual CellValue value(int row, int column) const = 0;
 
@@ -39,7 +53,7 @@ class Cursor {
   // Stores a new row and places it at `position`; the database-numbered key is read back into it.
   virtual void insertRow(int position, const std::vector<ColumnValue>& values) = 0;
   virtual void deleteRow(int row) = 0;
-  // Runs the command again and replaces every row.
+  // Runs the command again and replaces every row; the old ones stay when running it fails.
   virtual void refresh() = 0;
 
   // Bytes the fetched rows take in memory, unused capacity included; 0 when not known.

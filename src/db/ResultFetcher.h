@@ -5,7 +5,7 @@
 
 #include "ChangeWriter.h"
 #include "ColumnDescription.h"
-#include "RowStore.h"
+#include "FetchedRows.h"
 
 namespace db {
 
@@ -15,9 +15,13 @@ class ResultFetcher {
  public:
   virtual ~ResultFetcher() = default;
 
-  // Runs the command and stores every row in a new store; throws core::EOleException with the
-  // engine's text. The first run describes the columns; later runs store the rows as it did.
-  virtual RowStore fetch() = 0;
+  // Runs the command and fetches its rows: all of them, or, for a result the engine streams,
+  // its first rows, the rest arriving on a thread of its own. Throws core::EOleException with
+  // the engine's text. The first run describes the columns; later runs store the rows as it did.
+  virtual std::unique_ptr<FetchedRows> fetch() = 0;
+  // A change must wait until no fetch of this command runs any more (an engine whose fetch would
+  // keep a change from being written).
+  virtual bool changesWaitForFetch() const { return false; }
 
   // Known after the first fetch.
   virtual const std::vector<ColumnDescription>& columns() const = 0;

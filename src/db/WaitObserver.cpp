@@ -1,18 +1,23 @@
 #include "WaitObserver.h"
 
+#include <thread>
+
 namespace db {
 namespace {
 
 WaitObserver* observer = nullptr;
+std::thread::id observedThread;  // the windows' thread, which set the observer
 
 }  // namespace
 
 void SetWaitObserver(WaitObserver* newObserver) {
   observer = newObserver;
+  observedThread = std::this_thread::get_id();
 }
 
 WaitObserver* CurrentWaitObserver() {
-  return observer;
+  // A fetch on a thread of its own makes the windows wait for nothing.
+  return std::this_thread::get_id() == observedThread ? observer : nullptr;
 }
 
 }  // namespace db

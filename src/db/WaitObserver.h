@@ -16,7 +16,8 @@ class WaitObserver {
   virtual void finished() = 0;
 };
 
-// The observer told about every wait from now on; nullptr for none. The caller keeps it alive.
+// The observer told about every wait of the calling thread (the windows' thread) from now on;
+// nullptr for none. Waits on other threads are not told. The caller keeps it alive.
 void SetWaitObserver(WaitObserver* observer);
 WaitObserver* CurrentWaitObserver();
 

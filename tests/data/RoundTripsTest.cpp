@@ -33,9 +33,9 @@ TEST_F(RoundTripsTest, OpeningTheOrdersAndDrillingDownMakeFewRequests) {
   EXPECT_EQ(requestsOf([&] { openOrders(); }), 2);
   ASSERT_EQ(components().table->RecordCount(), 3);
   // The query's text is checked as each line is added, then its rows come; the lines' table is
-  // described by the first drill-down only.
+  // described, and the texts checked, by the first drill-down only: a later one is one request.
   EXPECT_EQ(requestsOf([&] { components().openLinesOf(1); }), 4);
-  EXPECT_EQ(requestsOf([&] { components().openLinesOf(2); }), 3);
+  EXPECT_EQ(requestsOf([&] { components().openLinesOf(2); }), 1);
   EXPECT_EQ(components().productNumber->AsInteger(), 42);
   // Refresh asks for the rows only.
   EXPECT_EQ(requestsOf([&] { components().table->Refresh(); }), 1);

@@ -1,5 +1,6 @@
 #include <QString>
 
+#include "EveryRow.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
@@ -35,10 +36,10 @@ TEST(LargeResult, EveryRowReadsBackExactlyAcrossManyBlocks) {
                      "INSERT INTO t SELECT i, i * 0.5, '第' || i || '列' FROM n")
           .arg(kRows));
   auto connection = database.connect();
-  auto cursor = connection->openTable(QStringLiteral("t"));
+  auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
   ExpectEveryRowExact(*cursor);
   // Fetched again into fresh blocks while the first result still holds its own.
-  cursor->refresh();
+  RefreshEveryRow(*cursor);
   ExpectEveryRowExact(*cursor);
 }
 
@@ -72,8 +73,8 @@ TEST(LargeResult, UnusualValuesReadTheSameInALargeResultAsInASmallOne) {
           .arg(columns)
           .arg(kRepeats));
   auto connection = database.connect();
-  const auto once = connection->openTable(QStringLiteral("once"));
-  const auto many = connection->openTable(QStringLiteral("many"));
+  const auto once = OpenEveryRow(*connection, QStringLiteral("once"));
+  const auto many = OpenEveryRow(*connection, QStringLiteral("many"));
   ASSERT_EQ(many->rowCount(), once->rowCount() * kRepeats);
   for (int row = 0; row < many->rowCount(); ++row) {
     for (int column = 1; column < static_cast<int>(once->columns().size()); ++column) {

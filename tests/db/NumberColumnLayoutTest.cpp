@@ -3,6 +3,7 @@
 #include <QString>
 #include <vector>
 
+#include "EveryRow.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
@@ -67,7 +68,7 @@ TEST_P(NumberColumnLayout, EveryRowReadsWhatTheFileHolds) {
           "INSERT INTO t SELECT i, %1 FROM n")
           .arg(QString::fromUtf8(GetParam().value)));
   auto connection = database.connect();
-  auto cursor = connection->openTable(QStringLiteral("t"));
+  auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
   ExpectSameValues(*cursor, StoredValues(database.raw()));
 
   cursor->updateRow(7, {{1, QVariant(GetParam().assignedValue)}});

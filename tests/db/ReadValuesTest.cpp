@@ -4,6 +4,7 @@
 
 #include "EngineDatabase.h"
 #include "EveryEngine.h"
+#include "EveryRow.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
 
@@ -25,7 +26,7 @@ class EngineValues {
   }
   std::unique_ptr<db::Cursor> openTable() {
     connection_ = database_->connect();
-    return connection_->openTable(QStringLiteral("t"));
+    return OpenEveryRow(*connection_, QStringLiteral("t"));
   }
   Engine engine() const { return database_->engine(); }
 

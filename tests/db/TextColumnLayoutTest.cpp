@@ -4,6 +4,7 @@
 #include <optional>
 #include <vector>
 
+#include "EveryRow.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
@@ -60,7 +61,7 @@ TEST_P(TextColumnLayout, EveryRowReadsItsOwnTextAlsoAfterOthersChange) {
           .arg(GetParam().rows)
           .arg(QString::fromUtf8(GetParam().text)));
   auto connection = database.connect();
-  auto cursor = connection->openTable(QStringLiteral("t"));
+  auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
   ExpectSameTexts(*cursor, StoredTexts(database.raw()));
 
   // Rows at the start, inside and at the end of a group of rows change; the rest must not move.

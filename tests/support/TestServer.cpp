@@ -137,17 +137,28 @@ QString SessionsOf(const QString& applicationName) {
 }  // namespace
 
 int TestServer::terminateSessions(const QString& applicationName) const {
-  const int ended = scalar(QStringLiteral("SELECT count(pg_terminate_backend(pid)) ") +
-                           SessionsOf(applicationName))
-                        .toInt();
-  // pg_terminate_backend only asks; the session is gone once its process has ended.
-  awaitSessionsEnded(applicationName);
-  return ended;
+  const QString ended =
+      // Materialized, so that no session but the chosen ones is handed to pg_terminate_backend.
+      scalar(QStringLiteral("WITH chosen AS MATERIALIZED (SELECT pid ") +
+             SessionsOf(applicationName) +
+             QStringLiteral(") SELECT coalesce(string_agg(pid::text, ','), '') FROM chosen "
+                            "WHERE pg_terminate_backend(pid)"))
+          .toString();
+  if (ended.isEmpty()) return 0;
+  // pg_terminate_backend only asks; a session is gone once its process has ended. The client
+  // may have opened new ones meanwhile.
+  for (int check = 0; check < 1000; ++check) {
+    const QString left = QStringLiteral("SELECT count(*) FROM pg_stat_activity WHERE pid IN (%1)");
+    if (scalar(left.arg(ended)).toInt() == 0) return static_cast<int>(ended.count(u',')) + 1;
+    QThread::msleep(20);
+  }
+  throw Failure(QStringLiteral("the sessions of %1 did not end").arg(applicationName));
 }
 
-void TestServer::awaitSessionsEnded(const QString& applicationName) const {
+void TestServer::awaitSessionsEnded(const QString& applicationName, int remaining) const {
   for (int check = 0; check < 1000; ++check) {
-    if (scalar(QStringLiteral("SELECT count(*) ") + SessionsOf(applicationName)).toInt() == 0) {
+    if (scalar(QStringLiteral("SELECT count(*) ") + SessionsOf(applicationName)).toInt() <=
+        remaining) {
       return;
     }
     QThread::msleep(20);

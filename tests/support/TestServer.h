@@ -44,8 +44,8 @@ class TestServer {
   // Ends, as an administrator's pg_terminate_backend does, every session whose application_name
   // is `applicationName`, and waits until the server has let them go; the number ended.
   int terminateSessions(const QString& applicationName) const;
-  // Waits until the server has ended every session of `applicationName` by itself.
-  void awaitSessionsEnded(const QString& applicationName) const;
+  // Waits until the server has ended every session of `applicationName` but `remaining`.
+  void awaitSessionsEnded(const QString& applicationName, int remaining = 0) const;
   // Restarts the server as an administrator would (pg_ctl restart -m fast) and connects again.
   // Only for a server of its own (ORDERS_TEST_FAULT_SERVER_PROPERTIES): others' tests would fail.
   void restartServer();

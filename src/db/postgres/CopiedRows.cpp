@@ -42,9 +42,9 @@ struct CopyBuffer {
   ~CopyBuffer() { PQfreemem(data); }
 };
 
-// Takes the rows of a running COPY into `store`; false when a row could not be read, in which case
-// the rest are taken and dropped, so that the connection is ready again.
-bool ReadCopyData(ServerWait& wait, const std::vector<ServerColumn>& columns, RowStore& store) {
+// Takes the rows of a running COPY into the sink's store; false when a row could not be read, in
+// which case the rest are taken and dropped, so that the connection is ready again.
+bool ReadCopyData(ServerWait& wait, const std::vector<ServerColumn>& columns, RowSink& sink) {
   CopyTextRow row;
   ServerRowReader reader(columns);
   bool readable = true;
@@ -54,7 +54,7 @@ bool ReadCopyData(ServerWait& wait, const std::vector<ServerColumn>& columns, Ro
     if (length < 0) return readable;  // the end, or a failure that the next result reports
     if (!readable) continue;
     readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
-    if (readable) AppendCopiedRow(row, reader, store);
+    if (readable) sink.append([&](RowStore& store) { AppendCopiedRow(row, reader, store); });
   }
 }
 
@@ -98,14 +98,14 @@ QByteArrayView CopyTextRow::unescaped(QByteArrayView field) {
   return QByteArrayView(unescapedTexts_).sliced(begin);
 }
 
-RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
-                     ResultHandle* shape) {
-  // Both statements run in one transaction, so the table cannot change between them.
+void CopyRowsInto(PGconn* server, const QString& settings, const QString& select,
+                  std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink) {
+  // The statements run in one transaction, so the table cannot change between them.
   const QByteArray request =
-      (select + QStringLiteral(" LIMIT 0; COPY (") + select + QStringLiteral(") TO STDOUT"))
+      (settings + QStringLiteral("; ") + select + QStringLiteral(" LIMIT 0; COPY (") + select +
+       QStringLiteral(") TO STDOUT"))
           .toUtf8();
   if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
-  RowStore store(ServerStorage(columns));
   ResultHandle failure;
   bool readable = true;
   ServerWait wait(server);
@@ -114,10 +114,10 @@ RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerCo
     ResultHandle result(next);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COPY_OUT) {
-      readable = ReadCopyData(wait, columns, store) && readable;
+      sink.begin(RowStore(ServerStorage(columns)));
+      readable = ReadCopyData(wait, columns, sink) && readable;
     } else if (status == PGRES_TUPLES_OK && shape) {
       columns = ServerStoreColumns(result.get());
-      store = RowStore(ServerStorage(columns));
       *shape = std::move(result);
     } else if (!Succeeded(result.get()) && !failure) {
       failure = std::move(result);
@@ -125,8 +125,6 @@ RowStore CopyAllRows(PGconn* server, const QString& select, std::vector<ServerCo
   }
   if (failure) ThrowServerError(server, failure.get());
   if (!readable) ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
-  store.shrinkToFit();
-  return store;
 }
 
 }  // namespace db

@@ -1,5 +1,7 @@
 #include "PostgresConnection.h"
 
+#include <string_view>
+
 #include "DataSourceCheck.h"
 #include "ParameterMarkers.h"
 #include "ServerError.h"
@@ -13,6 +15,8 @@
 
 namespace db {
 namespace {
+
+constexpr std::string_view kSyntaxError = "42601";
 
 bool HasPasswordKey(const ConnectionString& settings) {
   return settings.contains(QStringLiteral("Password")) || settings.contains(QStringLiteral("Pwd"));
@@ -60,14 +64,30 @@ std::unique_ptr<Cursor> PostgresConnection::openCommand(
 
 void PostgresConnection::prepare(const QString& text) {
   const QByteArray numbered = NumberParameterMarkers(text).text.toUtf8();
+  // The drill-down sets the same lines again for every order, its first line alone being
+  // unfinished: what the server said of a text once is not asked again. A syntax error stays one;
+  // should the tables change under an accepted text, running it reports what is wrong.
+  if (acceptedTexts_.contains(numbered)) return;
+  if (const auto refused = syntaxErrors_.constFind(numbered); refused != syntaxErrors_.cend()) {
+    std::rethrow_exception(*refused);
+  }
   session_->reading([&](PGconn* server) {
     if (!PQsendPrepare(server, "", numbered.constData(), 0, nullptr)) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
     const ResultHandle prepared = TakeAnswer(server);
-    if (!Succeeded(prepared.get())) ThrowServerError(server, prepared.get());
-    return 0;
+    if (Succeeded(prepared.get())) return 0;
+    const char* state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
+    try {
+      ThrowServerError(server, prepared.get());
+    } catch (...) {
+      if (state && std::string_view(state) == kSyntaxError) {
+        syntaxErrors_.insert(numbered, std::current_exception());
+      }
+      throw;
+    }
   });
+  acceptedTexts_.insert(numbered);
 }
 
 std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& settings) {

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
+#include <QSet>
+#include <exception>
+
 #include "ServerSession.h"
 #include "db/Connection.h"
 #include "db/ConnectionString.h"
@@ -19,6 +24,8 @@ class PostgresConnection : public Connection {
 
  private:
   SharedSession session_;
+  QSet<QByteArray> acceptedTexts_;  // command texts the server has prepared without complaint
+  QHash<QByteArray, std::exception_ptr> syntaxErrors_;  // texts it could not parse
 };
 
 // Opens the server a connection string names: "Data Source" holds a libpq connection string or

@@ -41,17 +41,47 @@ ServerResultFetcher::ServerResultFetcher(SharedSession session, QString text,
       parameters_(std::move(parameters)),
       reading_(reading) {}
 
-RowStore ServerResultFetcher::fetch() {
-  if (described_) return fetchRows(nullptr);
+std::unique_ptr<FetchedRows> ServerResultFetcher::fetch() {
+  if (reading_ == Reading::WholeTableCopy) return copyInBackground();
+  if (described_) return std::make_unique<FetchedRows>(fetchRows(nullptr));
   ResultHandle shape;
   RowStore store = fetchRows(&shape);
   // The catalog is asked only now: the connection carries one request at a time.
-  DescribedServerResult described = DescribeServerResult(*session_, shape.get());
+  describe(shape.get());
+  return std::make_unique<FetchedRows>(std::move(store));
+}
+
+void ServerResultFetcher::describe(const PGresult* shape) {
+  DescribedServerResult described = DescribeServerResult(*session_, shape);
   columns_ = std::move(described.columns);
   storeColumns_ = std::move(described.storeColumns);
   target_ = std::move(described.target);
   described_ = true;
-  return store;
+}
+
+std::unique_ptr<FetchedRows> ServerResultFetcher::copyInBackground() {
+  // What the copy finds of the result, read here once its first rows are in.
+  struct Copied {
+    std::vector<ServerColumn> columns;
+    ResultHandle shape;
+  };
+  auto copied = std::make_shared<Copied>();
+  copied->columns = storeColumns_;
+  const bool describing = !described_;
+  auto fetch = [login = session_->login(), select = text_, copied, describing](RowSink& sink) {
+    ConnectionHandle server = OpenFetchConnection(login);
+    CopyRowsInto(server.get(), SessionSettings(), select, copied->columns,
+                 describing ? &copied->shape : nullptr, sink);
+  };
+  try {
+    auto rows = std::make_unique<FetchedRows>(std::move(fetch));
+    if (describing) describe(copied->shape.get());
+    return rows;
+  } catch (const core::EOleException&) {
+    // Perhaps a table was changed under the command: the next command describes it anew.
+    session_->tables().clear();
+    throw;
+  }
 }
 
 std::unique_ptr<ChangeWriter> ServerResultFetcher::makeChangeWriter() {
@@ -74,7 +104,6 @@ RowStore ServerResultFetcher::fetchRows(ResultHandle* shape) {
 }
 
 RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
-  if (reading_ == Reading::WholeTableCopy) return CopyAllRows(server, text_, storeColumns_, shape);
   const SentParameters sent = Sent(parameters_);
   if (!PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
                          sent.types.data(), sent.values.data(), nullptr, nullptr, 0) ||

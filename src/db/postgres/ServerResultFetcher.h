@@ -13,7 +13,9 @@ namespace db {
 
 // Runs a command on a PostgreSQL server and streams its rows one at a time (libpq's single-row
 // mode) straight into a RowStore, so that no second copy of the result is ever held; the first
-// result describes the columns. Changes go to the table the rows come from.
+// result describes the columns. A whole table is copied instead, on a connection of its own and
+// a thread of its own, so that the session stays free for changes and other commands while the
+// rows arrive. Changes go to the table the rows come from.
 class ServerResultFetcher : public ResultFetcher {
  public:
   // How the rows are read: a command's one at a time; a plain select of a whole table, which
@@ -24,7 +26,7 @@ class ServerResultFetcher : public ResultFetcher {
   ServerResultFetcher(SharedSession session, QString text, std::vector<ServerValue> parameters,
                       Reading reading = Reading::RowByRow);
 
-  RowStore fetch() override;
+  std::unique_ptr<FetchedRows> fetch() override;
   const std::vector<ColumnDescription>& columns() const override { return columns_; }
   std::unique_ptr<ChangeWriter> makeChangeWriter() override;
 
@@ -34,6 +36,8 @@ class ServerResultFetcher : public ResultFetcher {
   // were then.
   RowStore fetchRows(ResultHandle* shape);
   RowStore fetchFrom(PGconn* server, ResultHandle* shape);
+  std::unique_ptr<FetchedRows> copyInBackground();
+  void describe(const PGresult* shape);
 
   SharedSession session_;
   QString text_;                         // with numbered markers

@@ -31,6 +31,20 @@ bool SocketReadable(PGconn* connection) {
 
 }  // namespace
 
+ConnectionHandle OpenFetchConnection(const ServerLogin& login) {
+  const std::vector<const char*> keywords = Pointers(login.keywords);
+  const std::vector<const char*> values = Pointers(login.values);
+  ConnectionHandle connection(PQconnectdbParams(keywords.data(), values.data(), 1));
+  if (PQstatus(connection.get()) != CONNECTION_OK) {
+    ThrowDatabaseError(ConnectionMessage(connection.get()));
+  }
+  return connection;
+}
+
+QString SessionSettings() {
+  return QString::fromLatin1(kSessionSettings);
+}
+
 bool IsDidNotAnswer(const core::EOleException& failure) {
   return dynamic_cast<const ServerDidNotAnswer*>(&failure) != nullptr;
 }

@@ -17,6 +17,12 @@ struct ResultDeleter {
 };
 using ResultHandle = std::unique_ptr<PGresult, ResultDeleter>;
 
+// Owns a connection that is not a session's.
+struct ConnectionCloser {
+  void operator()(PGconn* connection) const { PQfinish(connection); }
+};
+using ConnectionHandle = std::unique_ptr<PGconn, ConnectionCloser>;
+
 // The libpq keywords and values a connection is opened with, in order.
 struct ServerLogin {
   std::vector<QByteArray> keywords;
@@ -59,6 +65,8 @@ class ServerSession {
   ResultHandle run(const QByteArray& text, const std::vector<Oid>& types,
                    const std::vector<QByteArray>& values, const std::vector<bool>& nulls);
 
+  const ServerLogin& login() const { return login_; }
+
   // The tables described in this session; forgotten when it connects anew, as a server restored
   // elsewhere may number its tables differently.
   ServerTableCache& tables() { return tables_; }
@@ -76,6 +84,13 @@ class ServerSession {
 };
 
 using SharedSession = std::shared_ptr<ServerSession>;
+
+// A connection of its own, opened with a session's login, for a fetch that runs beside the
+// session: it is set up as a session is when the fetch's request begins with SessionSettings().
+// Throws core::EOleException with libpq's text when it cannot connect.
+ConnectionHandle OpenFetchConnection(const ServerLogin& login);
+// Statements that set a new connection up for every request this program makes.
+QString SessionSettings();
 
 // Tells a request the server did not answer in time from one whose connection was lost.
 bool IsDidNotAnswer(const core::EOleException& failure);

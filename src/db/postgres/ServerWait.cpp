@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <sys/socket.h>
 
+#include <atomic>
+
 #include "ServerError.h"
 #include "db/DatabaseError.h"
+#include "db/FetchStop.h"
 #include "db/RoundTrips.h"
 #include "db/WaitObserver.h"
 
@@ -14,18 +17,18 @@ namespace {
 // How often the observer hears of a wait: often enough for the window to paint smoothly.
 constexpr std::chrono::milliseconds kObserverInterval{50};
 
-std::chrono::milliseconds answerLimitForTests{0};
+std::atomic<std::chrono::milliseconds::rep> answerLimitForTests{0};
 thread_local bool insideObserver = false;  // a request from the observer would interleave
 
 }  // namespace
 
 std::chrono::milliseconds ServerAnswerLimit() {
-  return answerLimitForTests.count() > 0 ? answerLimitForTests
-                                         : std::chrono::milliseconds(kServerAnswerLimit);
+  const std::chrono::milliseconds forTests(answerLimitForTests.load());
+  return forTests.count() > 0 ? forTests : std::chrono::milliseconds(kServerAnswerLimit);
 }
 
 void SetServerAnswerLimitForTests(std::chrono::milliseconds limit) {
-  answerLimitForTests = limit;
+  answerLimitForTests = limit.count();
 }
 
 QString DidNotAnswerText() {
@@ -60,6 +63,7 @@ void ServerWait::awaitSocket(Direction direction) {
   for (;;) {
     const int ready = poll(&watched, 1, static_cast<int>(kObserverInterval.count()));
     if (ready != 0) return;  // ready, or a failure that libpq reports on the next call
+    ThrowIfFetchStopped();
     const auto now = std::chrono::steady_clock::now();
     if (now - quietSince >= ServerAnswerLimit()) {
       // Nothing more may be read from this connection: the answer, should it still come, belongs

@@ -89,4 +89,17 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
   return opened;
 }
 
+DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
+  sqlite3* raw = nullptr;
+  const int result = sqlite3_open_v2(QFile::encodeName(absolutePath).constData(), &raw,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
+  DatabaseHandle handle(raw);
+  if (result != SQLITE_OK) {
+    if (!raw) ThrowDatabaseError(QString::fromUtf8(sqlite3_errstr(result)));
+    ThrowDatabaseError(raw);
+  }
+  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  return handle;
+}
+
 }  // namespace db

@@ -21,4 +21,8 @@ QString AbsoluteDataSourcePath(const QString& dataSource);
 // file and "Unrecognized database format '<path>'" when the file is not an SQLite database.
 OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
 
+// A second connection to a file already opened, for reading only: a fetch on a thread of its own
+// reads through it. Fails with SQLite's text.
+DatabaseHandle OpenDatabaseForReading(const QString& absolutePath);
+
 }  // namespace db

@@ -54,6 +54,17 @@ class BatchPool {
   std::vector<std::shared_ptr<StoredValueBatch>> free_;
 };
 
+// Appends straight to a store that nobody else reads meanwhile.
+class DirectSink : public RowSink {
+ public:
+  explicit DirectSink(RowStore& store) : store_(store) {}
+  void begin(RowStore store) override { store_ = std::move(store); }
+  void append(const std::function<void(RowStore&)>& append) override { append(store_); }
+
+ private:
+  RowStore& store_;
+};
+
 }  // namespace
 
 void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
@@ -74,20 +85,28 @@ void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& de
 
 void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                RowStore& store) {
+  DirectSink sink(store);
+  FetchRows(statement, decodeTypes, sink);
+  store.shrinkToFit();
+}
+
+void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes, RowSink& sink) {
   ResetOnExit reset(statement);
   const ReadyBlocks readyBlocks;  // for a result stored here, on the fetching thread
   std::vector<ColumnDecoder> decoders(decodeTypes.begin(), decodeTypes.end());
   BatchPool pool(decoders);
   // Declared after what its batches use, so that it ends (and waits for them) first.
   StoringThread storing;
-  auto storeBatch = [&decoders, &store, &pool](const std::shared_ptr<StoredValueBatch>& batch) {
+  auto storeBatch = [&decoders, &sink, &pool](const std::shared_ptr<StoredValueBatch>& batch) {
     const int columnCount = static_cast<int>(decoders.size());
-    for (int row = 0; row < batch->rowCount(); ++row) {
-      for (int column = 0; column < columnCount; ++column) {
-        store.appendCell(column, decoders[column].decode(batch->value(row, column)));
+    sink.append([&](RowStore& store) {
+      for (int row = 0; row < batch->rowCount(); ++row) {
+        for (int column = 0; column < columnCount; ++column) {
+          store.appendCell(column, decoders[column].decode(batch->value(row, column)));
+        }
+        store.endAppendedRow();
       }
-      store.endAppendedRow();
-    }
+    });
     pool.giveBack(batch);
   };
   std::shared_ptr<StoredValueBatch> batch = pool.take();
@@ -98,7 +117,6 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
   }
   if (batch->rowCount() > 0) storing.add([storeBatch, batch] { storeBatch(batch); });
   storing.finish();
-  store.shrinkToFit();
 }
 
 }  // namespace db

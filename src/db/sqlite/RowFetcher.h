@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "db/ColumnDescription.h"
+#include "db/RowSink.h"
 #include "db/RowStore.h"
 
 namespace db {
@@ -14,6 +15,8 @@ namespace db {
 // transaction that would keep other processes from writing. Unused capacity is given back.
 void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                RowStore& store);
+// The same, appending to the store `sink` has begun, batch by batch; stops with FetchStopped.
+void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes, RowSink& sink);
 
 // Appends the statement's current row to the end of storage without placing it (see RowStore).
 void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,

@@ -20,6 +20,7 @@ std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
     command.text += QStringLiteral(", ") + QuotedIdentifier(command.hiddenRowidName);
   }
   command.text += QStringLiteral(" FROM ") + QuotedIdentifier(tableName);
+  command.streamed = true;
   return std::make_unique<ClientCursor>(
       std::make_unique<SqliteResultFetcher>(database_, readOnly_, std::move(command)));
 }

@@ -1,43 +1,59 @@
 #include "SqliteResultFetcher.h"
 
+#include "DatabaseFile.h"
 #include "ResultColumns.h"
 #include "RowFetcher.h"
 #include "RowWriter.h"
 #include "SqliteStatement.h"
 #include "ValueBinding.h"
 #include "ValueDecoding.h"
+#include "db/FetchStop.h"
 
 namespace db {
 
 SqliteResultFetcher::SqliteResultFetcher(SharedDatabase database, bool readOnly, Command command)
-    : database_(std::move(database)), readOnly_(readOnly), command_(std::move(command)) {}
-
-RowStore SqliteResultFetcher::fetch() {
-  if (!described_) return fetchFirst();
-  StatementHandle statement = PrepareStatement(database_.get(), command_.text);
-  return fetchFrom(statement.get());
+    : database_(std::move(database)), readOnly_(readOnly), command_(std::move(command)) {
+  if (command_.streamed) {
+    const char* file = sqlite3_db_filename(database_.get(), "main");
+    path_ = file ? QString::fromUtf8(file) : QString();
+  }
 }
 
-RowStore SqliteResultFetcher::fetchFirst() {
+std::unique_ptr<FetchedRows> SqliteResultFetcher::fetch() {
+  const bool streamed = command_.streamed && !path_.isEmpty();
+  if (described_) {
+    if (streamed) return fetchStreamed();
+    StatementHandle statement = PrepareStatement(database_.get(), command_.text);
+    return std::make_unique<FetchedRows>(fetchFrom(statement.get()));
+  }
   bool readsThroughView = false;
   StatementHandle statement = PrepareNotingViews(database_.get(), command_.text, readsThroughView);
+  describe(statement.get(), readsThroughView);
+  std::unique_ptr<FetchedRows> rows;
+  if (streamed) {
+    statement.reset();  // prepared only to be described: it never held a read transaction
+    rows = fetchStreamed();
+  } else {
+    rows = std::make_unique<FetchedRows>(fetchFrom(statement.get()));
+    statement.reset();
+  }
+  // From the rows fetched so far: the first rows of a streamed result.
+  rows->withStore([this](const RowStore& store) { settleTypesFromValues(store); });
+  described_ = true;
+  return rows;
+}
+
+void SqliteResultFetcher::describe(sqlite3_stmt* statement, bool readsThroughView) {
   const int hiddenColumns = command_.hiddenRowidName.isEmpty() ? 0 : 1;
-  const int shownColumns = sqlite3_column_count(statement.get()) - hiddenColumns;
-  DescribedResult described = DescribeResult(statement.get(), shownColumns);
+  const int shownColumns = sqlite3_column_count(statement) - hiddenColumns;
+  DescribedResult described = DescribeResult(statement, shownColumns);
   columns_ = described.columns;
   for (const ColumnDescription& column : columns_) storeTypes_.push_back(column.type);
   if (hiddenColumns) storeTypes_.push_back(ColumnType::LargeInt);
-
-  RowStore store = fetchFrom(statement.get());
-  statement.reset();
-  settleTypesFromValues(store);
-  described_ = true;
-
   if (!readOnly_) target_ = FindWriteTarget(described, readsThroughView, command_.hiddenRowidName);
   if (target_) {
     for (ColumnDescription& column : columns_) column.updatable = !column.autoIncrement;
   }
-  return store;
 }
 
 RowStore SqliteResultFetcher::fetchFrom(sqlite3_stmt* statement) const {
@@ -45,6 +61,21 @@ RowStore SqliteResultFetcher::fetchFrom(sqlite3_stmt* statement) const {
   RowStore store(StorageFor(storeTypes_));
   FetchRows(statement, storeTypes_, store);
   return store;
+}
+
+std::unique_ptr<FetchedRows> SqliteResultFetcher::fetchStreamed() const {
+  // Copies: the fetch runs on its own thread.
+  auto fetch = [path = path_, command = command_, types = storeTypes_](RowSink& sink) {
+    DatabaseHandle database = OpenDatabaseForReading(path);
+    // A statement that sorts or scans before its first row is interrupted as well.
+    sqlite3_progress_handler(
+        database.get(), 1000, [](void*) { return FetchStopRequested() ? 1 : 0; }, nullptr);
+    StatementHandle statement = PrepareStatement(database.get(), command.text);
+    BindCommandParameters(statement.get(), command.parameters);
+    sink.begin(RowStore(StorageFor(types)));
+    FetchRows(statement.get(), types, sink);
+  };
+  return std::make_unique<FetchedRows>(std::move(fetch));
 }
 
 // An expression has no declared type and is described by what it holds. A table column without

@@ -11,8 +11,11 @@
 
 namespace db {
 
-// Runs a command on an SQLite database and fetches every row into a RowStore (see RowFetcher.h),
-// releasing the statement at once; changes go straight to the table the rows come from.
+// Runs a command on an SQLite database and fetches its rows into a RowStore (see RowFetcher.h),
+// releasing the statement at once; changes go straight to the table the rows come from. A
+// streamed command's rows are fetched on a thread of their own, on a read-only connection of
+// their own to the same file; changes then wait for that fetch, whose read would keep them from
+// being written to a file in rollback-journal mode.
 class SqliteResultFetcher : public ResultFetcher {
  public:
   struct Command {
@@ -21,20 +24,26 @@ class SqliteResultFetcher : public ResultFetcher {
     // Set when the text selects the rowid last, under this name, to find rows again; the column
     // is held but not shown.
     QString hiddenRowidName;
+    // The rows are fetched in the background after the first ones (a whole table, which may be
+    // large).
+    bool streamed = false;
   };
 
   SqliteResultFetcher(SharedDatabase database, bool readOnly, Command command);
 
-  RowStore fetch() override;
+  std::unique_ptr<FetchedRows> fetch() override;
+  bool changesWaitForFetch() const override { return command_.streamed; }
   const std::vector<ColumnDescription>& columns() const override { return columns_; }
   std::unique_ptr<ChangeWriter> makeChangeWriter() override;
 
  private:
-  RowStore fetchFirst();
+  void describe(sqlite3_stmt* statement, bool readsThroughView);
   RowStore fetchFrom(sqlite3_stmt* statement) const;
+  std::unique_ptr<FetchedRows> fetchStreamed() const;
   void settleTypesFromValues(const RowStore& store);
 
   SharedDatabase database_;
+  QString path_;   // the file, for the connection of a streamed fetch
   bool readOnly_;  // the file cannot be written
   Command command_;
   bool described_ = false;  // the first fetch has described the columns

@@ -7,6 +7,7 @@
 #include <QString>
 #include <chrono>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -56,7 +57,11 @@ class ServerFault : public testing::Test {
     connection_ = db::OpenConnection(
         QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
             .arg(conninfo, server_.schema()));
-    return connection_->openTable(kOrders);
+    std::unique_ptr<db::Cursor> orders = connection_->openTable(kOrders);
+    // The rows come on a connection of their own, which ends with their fetch.
+    orders->fetchUntil(std::numeric_limits<int>::max());
+    server_.awaitSessionsEnded(server_.schema(), 1);
+    return orders;
   }
 
   int storedCount(const QString& condition = QStringLiteral("true")) const {

@@ -1,0 +1,38 @@
+// The grid's share in a table whose rows arrive in the background: it takes them in as they come.
+
+#include <QTimer>
+
+#include "DBGrid.h"
+#include "data/DataSet.h"
+#include "forms/ExceptionGuard.h"
+
+namespace controls {
+namespace {
+
+// Often enough that the bar grows smoothly, seldom enough to cost nothing while the user reads.
+constexpr int kArrivalIntervalMilliseconds = 100;
+
+}  // namespace
+
+void TDBGrid::watchArrivingRows() {
+  const data::TDataSet* dataSet = activeDataSet();
+  const bool arriving = dataSet && dataSet->FetchingRows();
+  if (arriving && !arrivalTimer_->isActive()) {
+    arrivalTimer_->start(kArrivalIntervalMilliseconds);
+  } else if (!arriving) {
+    arrivalTimer_->stop();
+  }
+}
+
+void TDBGrid::takeArrivingRows() {
+  data::TDataSet* dataSet = activeDataSet();
+  if (!dataSet) {
+    arrivalTimer_->stop();
+    return;
+  }
+  // The rows are added first; a failure that ended the fetch early is then shown once.
+  forms::RunGuarded([dataSet] { dataSet->TakeArrivedRows(); });
+  watchArrivingRows();
+}
+
+}  // namespace controls

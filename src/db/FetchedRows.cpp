@@ -1,0 +1,146 @@
+#include "FetchedRows.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <system_error>
+
+#include "FetchStop.h"
+#include "WaitObserver.h"
+
+namespace db {
+namespace {
+
+// How often a wait for rows tells the observer: often enough for the window to paint smoothly.
+constexpr std::chrono::milliseconds kObserverInterval{50};
+
+}  // namespace
+
+// The fetching thread's side: every change to the store is made under the lock.
+class FetchedRows::Sink : public RowSink {
+ public:
+  explicit Sink(FetchedRows& rows) : rows_(rows) {}
+
+  void begin(RowStore store) override {
+    {
+      const std::lock_guard lock(rows_.mutex_);
+      rows_.store_.emplace(std::move(store));
+    }
+    rows_.changed_.notify_all();
+  }
+
+  void append(const std::function<void(RowStore&)>& append) override {
+    const std::lock_guard lock(rows_.mutex_);
+    if (rows_.stopping_.load(std::memory_order_relaxed)) throw FetchStopped();
+    append(*rows_.store_);
+    // Woken once, not at every row: the window's thread would otherwise wake as often as rows come.
+    if (rows_.wakeAtRows_ > 0 && rows_.store_->rowCount() >= rows_.wakeAtRows_) {
+      rows_.wakeAtRows_ = 0;
+      rows_.changed_.notify_all();
+    }
+  }
+
+ private:
+  FetchedRows& rows_;
+};
+
+FetchedRows::FetchedRows(RowStore complete) : store_(std::move(complete)) {}
+
+FetchedRows::FetchedRows(Fetch fetch, int firstRows, std::chrono::milliseconds firstRowsBudget) {
+  running_ = true;
+  const auto shared = std::make_shared<const Fetch>(std::move(fetch));
+  try {
+    thread_ = std::thread([this, shared] { run(*shared); });
+  } catch (const std::system_error&) {
+    run(*shared);  // no thread to be had: every row is fetched here, before the rows are shown
+  }
+  const auto budgetEnd = std::chrono::steady_clock::now() + firstRowsBudget;
+  waitUntil(firstRows, [&] {
+    if (!running_) return true;
+    if (!store_) return false;
+    const int stored = store_->rowCount();
+    return stored >= firstRows || (stored > 0 && std::chrono::steady_clock::now() >= budgetEnd);
+  });
+  std::unique_lock lock(mutex_);
+  if (failure_ && (!store_ || store_->rowCount() == 0)) {
+    const std::exception_ptr failure = failure_;
+    lock.unlock();
+    if (thread_.joinable()) thread_.join();
+    std::rethrow_exception(failure);
+  }
+}
+
+FetchedRows::~FetchedRows() {
+  stopping_ = true;
+  if (thread_.joinable()) thread_.join();
+}
+
+void FetchedRows::run(const Fetch& fetch) {
+  SetThreadStopFlag(&stopping_);
+  std::exception_ptr failure;
+  try {
+    Sink sink(*this);
+    fetch(sink);
+  } catch (...) {
+    // A fetch asked to stop may end with the engine's own "interrupted": nobody wants its rows.
+    if (!stopping_) failure = std::current_exception();
+  }
+  SetThreadStopFlag(nullptr);
+  {
+    const std::lock_guard lock(mutex_);
+    if (!failure && !store_) failure = std::make_exception_ptr(FetchStopped());
+    if (store_) store_->shrinkToFit();
+    failure_ = failure;
+    running_ = false;
+  }
+  changed_.notify_all();
+}
+
+int FetchedRows::storedRows() const {
+  const std::lock_guard lock(mutex_);
+  return store_ ? store_->rowCount() : 0;
+}
+
+bool FetchedRows::arriving() const {
+  const std::lock_guard lock(mutex_);
+  return running_;
+}
+
+void FetchedRows::waitForRows(int rows) {
+  waitUntil(rows, [&] { return !running_ || (store_ && store_->rowCount() >= rows); });
+}
+
+void FetchedRows::waitForEnd() {
+  waitUntil(std::numeric_limits<int>::max(), [&] { return !running_; });
+}
+
+std::exception_ptr FetchedRows::takeFailure() {
+  const std::lock_guard lock(mutex_);
+  if (!failure_ || failureTaken_) return nullptr;
+  failureTaken_ = true;
+  return failure_;
+}
+
+template <typename Done>
+void FetchedRows::waitUntil(int rows, Done done) {
+  const auto started = std::chrono::steady_clock::now();
+  WaitObserver* observed = nullptr;
+  for (;;) {
+    {
+      std::unique_lock lock(mutex_);
+      wakeAtRows_ = std::max(rows, 1);
+      const bool finished = changed_.wait_for(lock, kObserverInterval, done);
+      wakeAtRows_ = 0;
+      if (finished) break;
+    }
+    // Told without the lock: the windows it repaints read the rows.
+    if (WaitObserver* observer = CurrentWaitObserver()) {
+      observed = observer;
+      observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(
+          std::chrono::steady_clock::now() - started));
+    }
+  }
+  if (observed) observed->finished();
+}
+
+}  // namespace db
