@@ -69,7 +69,8 @@ class DelayedPipe:
                 shut(self.source, socket.SHUT_RDWR)
                 return
             if self.bytes_per_second:
-                paced_until = max(paced_until, time.monotonic()) + len(chunk) / self.bytes_per_second
+                sending_time = len(chunk) / self.bytes_per_second
+                paced_until = max(paced_until, time.monotonic()) + sending_time
 
 
 def shut(connection, how):

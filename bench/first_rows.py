@@ -8,6 +8,7 @@ is watched from outside through its pixels:
   GetImage every few milliseconds from the program's start; it is painted when the text band of
   that row holds text (many colours along a pixel line, where an empty row has a few). Where the
   band lies is learnt once, from the program on a 10-order file after its window has settled.
+  (So an empty grid must draw no text there, such as a word saying that rows are coming.)
 - Last row: once the first row is painted, the window gets the input focus and Ctrl+End (XTest).
   In the unmeasured warm-up run of each case, the order-number columns of the visible rows are
   then read until they have changed and stayed unchanged for a moment while the program used no
@@ -121,7 +122,8 @@ def start_server(services, scratch):
     cluster = os.path.join(ROOT, "scripts", "postgres-cluster.sh")
     services.add(lambda: subprocess.run([cluster, "stop", state], check=False))
     run_quietly([cluster, "start", state])
-    settings = dict(item.split("=", 1) for item in open(os.path.join(state, "conninfo")).read().split())
+    with open(os.path.join(state, "conninfo")) as conninfo:
+        settings = dict(item.split("=", 1) for item in conninfo.read().split())
     return Server(settings["host"], int(settings["port"]))
 
 
@@ -135,7 +137,8 @@ def write_server_orders(server, sample_tool, orders):
     run_quietly([psql, "-X", "-q", "-h", server.folder, "-p", str(server.port), "-U", "orders",
                  "-d", "postgres", "-c", f"CREATE DATABASE orders_{orders}"])
     started = time.monotonic()
-    run_quietly([sample_tool, "--postgres", server_conninfo(server, orders), "--orders", str(orders)])
+    run_quietly([sample_tool, "--postgres", server_conninfo(server, orders), "--orders",
+                 str(orders)])
     print(f"wrote {orders} orders to the server in {time.monotonic() - started:.0f} s", flush=True)
 
 
@@ -445,7 +448,8 @@ class ProgramRun:
         while time.monotonic() < deadline:
             started, cpu_then = time.monotonic(), cpu_seconds(self.process.pid)
             time.sleep(SETTLE_SECONDS)
-            if cpu_seconds(self.process.pid) - cpu_then <= IDLE_SHARE * (time.monotonic() - started):
+            used = cpu_seconds(self.process.pid) - cpu_then
+            if used <= IDLE_SHARE * (time.monotonic() - started):
                 return
         fail("the program did not rest")
 
@@ -651,6 +655,8 @@ def parse_arguments():
                         help="save the screen at each detected moment of the last run, to check "
                         "what was detected (the last run's figures then include the saving)")
     arguments = parser.parse_args()
+    if arguments.before and not arguments.no_server and not arguments.before_server:
+        fail("--before needs --before-server too, for the server cases (or --no-server)")
     if arguments.screenshots:
         os.makedirs(arguments.screenshots, exist_ok=True)
     for path in (arguments.program, arguments.bench, arguments.sample_tool):
@@ -716,8 +722,7 @@ def main():
 
         programs = {"": (arguments.program, arguments.server_program)}
         if arguments.before:
-            programs = {"before": (arguments.before, arguments.before_server or
-                                   arguments.server_program),
+            programs = {"before": (arguments.before, arguments.before_server),
                         "after": (arguments.program, arguments.server_program)}
 
         def program_for(label, case):
