@@ -655,14 +655,20 @@ def parse_arguments():
                         help="save the screen at each detected moment of the last run, to check "
                         "what was detected (the last run's figures then include the saving)")
     arguments = parser.parse_args()
+    # The programs run in folders of their own.
+    for name in ("program", "server_program", "before", "before_server", "bench", "sample_tool"):
+        if getattr(arguments, name):
+            setattr(arguments, name, os.path.abspath(getattr(arguments, name)))
     if arguments.before and not arguments.no_server and not arguments.before_server:
         fail("--before needs --before-server too, for the server cases (or --no-server)")
     if arguments.screenshots:
         os.makedirs(arguments.screenshots, exist_ok=True)
-    for path in (arguments.program, arguments.bench, arguments.sample_tool):
-        if not os.access(path, os.X_OK):
+    for path in (arguments.program, arguments.bench, arguments.sample_tool, arguments.before):
+        if path and not os.access(path, os.X_OK):
             fail(f"{path} is missing: build the targets orders, orders-bench and "
                  "make-sample-database first")
+    if arguments.before_server and not os.access(arguments.before_server, os.X_OK):
+        fail(f"{arguments.before_server} is missing")
     if not arguments.no_server and not os.access(arguments.server_program, os.X_OK):
         fail(f"{arguments.server_program} is missing: configure build-postgres with "
              "-DORDERS_CONNECTION_STRING='Provider=PostgreSQL;Data Source=\"service=orders\"' "
