@@ -9,19 +9,16 @@
 //                           connection is made before the clock starts).
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
-#include <sqlite3.h>
 
 #include <cstdlib>
 #include <memory>
 #include <string>
 
+#include "BareSqliteLoop.h"
 #include "BenchDatabases.h"
 
 namespace {
 
-struct SqliteCloser {
-  void operator()(sqlite3* database) const { sqlite3_close(database); }
-};
 struct ConnectionCloser {
   void operator()(PGconn* connection) const { PQfinish(connection); }
 };
@@ -31,42 +28,7 @@ struct ResultCloser {
 using Result = std::unique_ptr<PGresult, ResultCloser>;
 
 void WholeTableSqliteLoop(benchmark::State& state) {
-  const std::string path = BenchDatabasePath(static_cast<int>(state.range(0)));
-  sqlite3* opened = nullptr;
-  const int status =
-      sqlite3_open_v2(path.c_str(), &opened, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr);
-  const std::unique_ptr<sqlite3, SqliteCloser> database(opened);
-  if (status != SQLITE_OK) {
-    state.SkipWithError(sqlite3_errmsg(opened));
-    return;
-  }
-  for (auto _ : state) {
-    sqlite3_stmt* statement = nullptr;
-    sqlite3_prepare_v2(database.get(), kSelectOrders, -1, &statement, nullptr);
-    const int columns = sqlite3_column_count(statement);
-    std::int64_t checksum = 0;
-    while (sqlite3_step(statement) == SQLITE_ROW) {
-      for (int column = 0; column < columns; ++column) {
-        switch (sqlite3_column_type(statement, column)) {
-          case SQLITE_INTEGER:
-            checksum += sqlite3_column_int64(statement, column);
-            break;
-          case SQLITE_FLOAT:
-            checksum += static_cast<std::int64_t>(sqlite3_column_double(statement, column));
-            break;
-          case SQLITE_TEXT:
-            benchmark::DoNotOptimize(sqlite3_column_text(statement, column));
-            checksum += sqlite3_column_bytes(statement, column);
-            break;
-          default:
-            break;
-        }
-      }
-    }
-    sqlite3_finalize(statement);
-    benchmark::DoNotOptimize(checksum);
-  }
-  state.counters["rows"] = static_cast<double>(state.range(0));
+  BareLoop(state, ReadUtf8Text);
 }
 
 // One COPY of the table; the bytes received, or -1 with the server's message in `failure`.
