@@ -612,6 +612,13 @@ def print_table(cases, programs, results, bare, runs):
                   f"{megabytes(beyond_rss)} | {megabytes(median(run.hwm for run in mine))} | "
                   f"{seconds(median(run.refresh for run in mine))} |")
     print()
+    print("first row: from the program's start to its first data row painted. last row: from the "
+          "start to the last order shown after Ctrl+End (pressed once the first row is painted). "
+          "bare loop: the whole table read once over the same link (below). Ctrl+End to last "
+          "row: from the key. VmRSS, VmHWM: once the last order is shown and the program rests. "
+          "Refresh answered: from the click on Refresh, with the first order current, to the "
+          "grid taking the next click (local links only).")
+    print()
     for case in cases:
         if case.orders == TINY_ORDERS or not bare.get(id(case)):
             continue
