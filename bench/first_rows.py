@@ -753,7 +753,7 @@ def main():
                     bare[id(case)].append(bare_seconds(arguments.bench, case))
                 for label in programs:
                     with_refresh = not case.link.host  # the local links
-                    # Screenshots of the last run only, so that they cost no measured run time.
+                    # Screenshots in the last run only: saving one delays what that run times after it.
                     screenshots = arguments.screenshots if number == arguments.runs - 1 else None
                     results[label][id(case)].append(measure(
                         screen, display_name, program_for(label, case), case, layout,
