@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <QFile>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <tuple>
@@ -22,6 +23,8 @@ struct Link {
   bool holdingBack = false;     // Stall or Hold fired: the server's bytes stay unread
   bool holdingClient = false;   // Hold fired: the client's bytes stay unread
   bool droppingAnswer = false;  // CutAfterAnswer fired: the answer is read and dropped
+  qint64 bytesToPass = -1;      // CutPartWay or StallPartWay fired: what may still be passed on
+  bool stallAfterPart = false;  // StallPartWay: hold back once they have been
   QByteArray droppedTail;       // the last bytes dropped, to see the answer's end
 };
 
@@ -151,6 +154,10 @@ void FaultRelay::run() {
           link.holdingBack = fault == Fault::Stall || fault == Fault::Hold;
           link.holdingClient = fault == Fault::Hold;
           link.droppingAnswer = fault == Fault::CutAfterAnswer;
+          if (fault == Fault::CutPartWay || fault == Fault::StallPartWay) {
+            link.bytesToPass = kPartWayBytes;
+            link.stallAfterPart = fault == Fault::StallPartWay;
+          }
           if (link.holdingClient) continue;
         } else {
           lock.unlock();
@@ -169,6 +176,22 @@ void FaultRelay::run() {
         if (link.droppingAnswer) {
           link.droppedTail = (link.droppedTail + QByteArray(buffer, size)).right(6);
           if (EndsWithReadyForQuery(link.droppedTail)) CloseLink(link);
+          continue;
+        }
+        if (link.bytesToPass >= 0) {
+          const ssize_t passed = std::min<qint64>(size, link.bytesToPass);
+          link.bytesToPass -= passed;
+          if (!SendAll(link.client, buffer, passed)) {
+            CloseLink(link);
+            continue;
+          }
+          if (link.bytesToPass > 0) continue;
+          link.bytesToPass = -1;
+          if (link.stallAfterPart) {
+            link.holdingBack = true;
+          } else {
+            CloseLink(link);
+          }
           continue;
         }
         if (!SendAll(link.client, buffer, size)) CloseLink(link);

@@ -20,7 +20,11 @@ class FaultRelay {
     CutAfterAnswer,       // forwards it, drops the server's whole answer, then closes both
     Stall,                // forwards it, and holds back everything the server sends from then on
     Hold,                 // drops it, and relays nothing more either way: the server waits too
+    // Forward it and the first kPartWayBytes of what the server sends, then:
+    CutPartWay,    // close both sockets, in the middle of a long answer
+    StallPartWay,  // hold back the rest
   };
+  static constexpr qint64 kPartWayBytes = 256 * 1024;
 
   explicit FaultRelay(const QString& serverSocketPath);
   ~FaultRelay();
