@@ -10,7 +10,8 @@ ClientCursor::ClientCursor(std::unique_ptr<ResultFetcher> fetcher)
 }
 
 bool ClientCursor::arriving() const {
-  return rows_->arriving() || rows_->storedRows() > taken_;
+  // A failure still to be told counts: whoever takes the rows in is then told of it.
+  return rows_->arriving() || rows_->storedRows() > taken_ || rows_->failureUntold();
 }
 
 int ClientCursor::takeArrivedRows() {

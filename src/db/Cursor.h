@@ -33,7 +33,8 @@ class Cursor {
 
   // The rows taken so far.
   virtual int rowCount() const = 0;
-  // More rows may still come: some are fetched but not yet taken, or the fetch still runs.
+  // More rows may still come: some are fetched but not yet taken, the fetch still runs, or it
+  // ended in a failure not yet thrown by throwFetchFailure().
   virtual bool arriving() const { return false; }
   // Takes the rows fetched since the last call, which then count in rowCount() after the others;
   // returns how many.

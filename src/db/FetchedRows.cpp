@@ -121,6 +121,11 @@ std::exception_ptr FetchedRows::takeFailure() {
   return failure_;
 }
 
+bool FetchedRows::failureUntold() const {
+  const std::lock_guard lock(mutex_);
+  return failure_ && !failureTaken_;
+}
+
 template <typename Done>
 void FetchedRows::waitUntil(int rows, Done done) {
   const auto started = std::chrono::steady_clock::now();

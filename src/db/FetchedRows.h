@@ -63,6 +63,8 @@ class FetchedRows {
   void waitForEnd();
   // The failure that ended the fetch, the first time it is asked for; null otherwise.
   std::exception_ptr takeFailure();
+  // The fetch failed, and nobody has asked for its failure yet.
+  bool failureUntold() const;
 
  private:
   class Sink;

@@ -55,7 +55,7 @@ TEST_F(FetchFault, ALinkCutPartWayKeepsTheRowsFetchedAndSaysSoOnce) {
   std::unique_ptr<db::Cursor> rows = openThroughRelay();
   rows->fetchUntil(std::numeric_limits<int>::max());
   ASSERT_TRUE(relay_.fired());
-  EXPECT_FALSE(rows->arriving());
+  EXPECT_TRUE(rows->arriving());  // until its failure is told
   const int fetched = rows->rowCount();
   EXPECT_GT(fetched, 0);
   EXPECT_LT(fetched, kRows);
@@ -69,6 +69,7 @@ TEST_F(FetchFault, ALinkCutPartWayKeepsTheRowsFetchedAndSaysSoOnce) {
     EXPECT_FALSE(failure.Message().isEmpty());
   }
   EXPECT_NO_THROW(rows->throwFetchFailure());  // told once only
+  EXPECT_FALSE(rows->arriving());
   // The session the changes go through is another connection, which the cut did not touch.
   rows->updateRow(0, {{1, QStringLiteral("改過")}});
   EXPECT_EQ(server_.scalar(QStringLiteral("SELECT note FROM t WHERE id = 1")).toString(),

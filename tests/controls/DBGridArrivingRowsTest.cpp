@@ -1,0 +1,85 @@
+// The grid over a table whose rows still arrive after the open: the bar grows as they come while
+// the current row stays where it is, and Ctrl+End or the thumb dropped at the bottom of the bar
+// go to the last order of the whole table.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QScrollBar>
+#include <QTest>
+
+#include "DBGridTest.h"
+#include "ModalBoxAnswerer.h"
+
+namespace {
+
+using grid_test::GridWindow;
+using test_support::ModalBoxAnswerer;
+
+constexpr int kOrders = 30000;
+
+bool EveryRowIn(const GridWindow& window) {
+  return QTest::qWaitFor([&] { return !window.table->FetchingRows(); }, 60000);
+}
+
+TEST(DBGridArrivingRows, TheBarGrowsAsRowsArriveAndTheCurrentRowStays) {
+  GridWindow window(kOrders);
+  window.table->MoveBy(2);
+  ASSERT_TRUE(EveryRowIn(window));
+  EXPECT_EQ(window.grid->VerticalScrollBar()->maximum(), kOrders - 1);
+  EXPECT_EQ(window.grid->VerticalScrollBar()->value(), 2);
+  EXPECT_EQ(window.currentOrder(), 3);
+  EXPECT_EQ(window.grid->TopRow(), 0);
+}
+
+TEST(DBGridArrivingRows, CtrlEndGoesToTheLastOrderOfTheWholeTable) {
+  GridWindow window(kOrders);
+  QTest::keyClick(window.grid, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(window.currentOrder(), kOrders);
+  EXPECT_EQ(window.grid->VerticalScrollBar()->value(), kOrders - 1);
+  EXPECT_TRUE(window.table->Eof());
+}
+
+// Whether the last rows have come yet or not, the bottom of the bar is the last order.
+TEST(DBGridArrivingRows, TheThumbDroppedAtTheBottomMeansTheLastOrder) {
+  GridWindow window(kOrders);
+  QScrollBar* bar = window.grid->VerticalScrollBar();
+  bar->setSliderPosition(bar->maximum());
+  bar->triggerAction(QAbstractSlider::SliderMove);
+  EXPECT_EQ(window.currentOrder(), kOrders);
+}
+
+// Overwrites a page near the end of the file, where the last orders lie, with bytes no page of a
+// database holds, so that reading the table fails there and only there.
+void SpoilALatePage(const QString& path) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+  const QByteArray header = file.read(100);
+  int pageSize =
+      (static_cast<unsigned char>(header.at(16)) << 8) | static_cast<unsigned char>(header.at(17));
+  if (pageSize == 1) pageSize = 65536;
+  const qint64 pages = file.size() / pageSize;
+  ASSERT_TRUE(file.seek(pages * 4 / 5 * pageSize));
+  file.write(QByteArray(pageSize, '\xff'));
+}
+
+TEST(DBGridArrivingRows, AFetchThatFailsPartWayIsShownOnceAndItsRowsStay) {
+  GridWindow window(kOrders, false);
+  SpoilALatePage(window.database.path());
+  ModalBoxAnswerer errors(ModalBoxAnswerer::Answer::ClickOk);
+  window.table->Open();
+  ASSERT_TRUE(EveryRowIn(window));
+  QTest::qWait(300);  // the grid looks in on the rows more than once after their end
+  ASSERT_EQ(errors.Count(), 1);
+  EXPECT_TRUE(errors.Texts().front().contains(QStringLiteral("malformed")))
+      << errors.Texts().front().toStdString();
+  const int rows = window.grid->VerticalScrollBar()->maximum() + 1;
+  EXPECT_GT(rows, 1);
+  EXPECT_LT(rows, kOrders);
+  EXPECT_EQ(window.currentOrder(), 1);
+  // The rows that came stay, and the window goes on.
+  QTest::keyClick(window.grid, Qt::Key_End, Qt::ControlModifier);
+  EXPECT_EQ(window.currentOrder(), rows);
+  EXPECT_EQ(errors.Count(), 1);
+}
+
+}  // namespace
