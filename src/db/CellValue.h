@@ -13,7 +13,8 @@ namespace db {
 //   DateTime: Real, days since 30 December 1899 with the time of day as the fraction
 //   WideString, Memo: Text
 // A stored value that does not fit its column's type (text in a DATETIME column) comes as it was
-// stored: Text, Integer or Real. `text` stays valid until the row store next changes.
+// stored: Text, Integer or Real. `text` stays valid until the row store next changes; rows
+// appended by a fetch in the background move no text.
 struct CellValue {
   enum class Kind : quint8 { Null, Integer, Real, Text };
   Kind kind = Kind::Null;

@@ -22,6 +22,8 @@ class FetchedRows::Sink : public RowSink {
   explicit Sink(FetchedRows& rows) : rows_(rows) {}
 
   void begin(RowStore store) override {
+    // The window's thread reads texts while more rows are appended.
+    store.keepTextsInPlace();
     {
       const std::lock_guard lock(rows_.mutex_);
       rows_.store_.emplace(std::move(store));

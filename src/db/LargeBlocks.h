@@ -38,6 +38,7 @@ class Block {
   // Gives back what lies beyond the first `bytes`. A mapped block gives back its tail pages and
   // stays where it is; a heap block may move.
   void shrink(std::size_t bytes);
+  bool mapped() const { return mapped_ > 0; }
 
  private:
   void release();

@@ -67,6 +67,12 @@ void RowStore::ensurePositionIndex() {
   positionIndexed_ = true;
 }
 
+void RowStore::keepTextsInPlace() {
+  for (Column& column : columns_) {
+    std::visit([](auto& storeColumn) { storeColumn.keepTextsInPlace(); }, column);
+  }
+}
+
 void RowStore::shrinkToFit() {
   for (Column& column : columns_) {
     std::visit([](auto& storeColumn) { storeColumn.shrinkToFit(); }, column);

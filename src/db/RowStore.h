@@ -30,6 +30,9 @@ class RowStore {
   void endAppendedRow();
   void placeAppendedRow(int position);
 
+  // From now on a text read stays where it is while rows are appended, so that another thread may
+  // append while its reader holds the text (see CellValue); called before the first row.
+  void keepTextsInPlace();
   // Gives back unused capacity once every fetched row is in.
   void shrinkToFit();
 

@@ -21,6 +21,7 @@ class TextStoreColumn {
   void append(const StoredCell& cell);
   void assign(std::size_t storageRow, const StoredCell& cell);
   CellValue value(std::size_t storageRow) const;
+  void keepTextsInPlace() { texts_.keepTextsInPlace(); }
   void shrinkToFit();
   void clear();
   std::size_t memoryBytes() const;
@@ -59,6 +60,7 @@ class NumberStoreColumn {
   void append(const StoredCell& cell);
   void assign(std::size_t storageRow, const StoredCell& cell);
   CellValue value(std::size_t storageRow) const;
+  void keepTextsInPlace() { texts_.keepTextsInPlace(); }
   void shrinkToFit();
   void clear();
   std::size_t memoryBytes() const;

@@ -66,7 +66,8 @@ char16_t* TextArena::reserve(std::size_t units) {
     if (last.capacity - last.used >= units) return last.begin() + last.used;
     // The first chunk grows as a block grows, up to a full chunk, so that a small result stays
     // small.
-    if (chunks_.size() == 1 && last.capacity < kChunkUnits && last.used + units <= kChunkUnits) {
+    if (!inPlace_ && chunks_.size() == 1 && last.capacity < kChunkUnits &&
+        last.used + units <= kChunkUnits) {
       const std::size_t grown =
           GrownBlockBytes(last.capacity * sizeof(char16_t)) / sizeof(char16_t);
       const std::size_t capacity = std::min(kChunkUnits, std::max(grown, last.used + units));
@@ -76,7 +77,8 @@ char16_t* TextArena::reserve(std::size_t units) {
     }
   }
   if (chunks_.size() >= kMaximumChunks) ThrowDatabaseError(QStringLiteral("Out of memory"));
-  const std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
+  std::size_t standard = chunks_.empty() ? kFirstChunkUnits : kChunkUnits;
+  if (inPlace_ && !chunks_.empty()) standard = std::min(kChunkUnits, 2 * chunks_.back().capacity);
   Chunk chunk;
   chunk.capacity = std::max(units, standard);
   chunk.units = ReadyBlocks::NewBlock(chunk.capacity * sizeof(char16_t));
@@ -122,6 +124,7 @@ void TextArena::shrinkToFit() {
     chunks_.pop_back();
     return;
   }
+  if (inPlace_ && !last.units.mapped()) return;  // a block on the heap may move as it shrinks
   last.units.shrink(last.used * sizeof(char16_t));
   last.capacity = last.used;
 }

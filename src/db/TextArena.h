@@ -38,6 +38,11 @@ class TextArena {
     return QStringView(chunk.begin() + (reference & kOffsetMask), length);
   }
 
+  // From now on no text moves, not even while the first chunk is small: another thread may read
+  // texts while this one appends (see FetchedRows). A small chunk that fills is left as it is,
+  // and the next one is twice as large, up to a whole chunk.
+  void keepTextsInPlace() { inPlace_ = true; }
+
   // Gives back the unused end of the last chunk, once a result is complete.
   void shrinkToFit();
   void clear();
@@ -47,6 +52,8 @@ class TextArena {
   static constexpr int kOffsetBits = 20;
   static constexpr Reference kOffsetMask = (Reference{1} << kOffsetBits) - 1;
   static constexpr std::size_t kMaximumChunks = std::size_t{1} << (32 - kOffsetBits);
+
+  bool inPlace_ = false;
 
   struct Chunk {
     Block units;

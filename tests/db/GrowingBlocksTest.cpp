@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "GoogleTestSupport.h"
@@ -90,21 +91,34 @@ TEST(GrowingStore, ArrayKeepsEveryValueAcrossChunks) {
   }
 }
 
-// Texts filling the first chunk of an arena while it grows, and spilling into the next.
-TEST(GrowingStore, TextArenaKeepsEveryText) {
+// Texts filling the first chunk of an arena while it grows, and spilling into the next; an arena
+// that keeps its texts in place (another thread reads them while rows arrive) never moves one.
+class TextArenaGrowth : public testing::TestWithParam<bool> {};
+
+TEST_P(TextArenaGrowth, KeepsEveryText) {
+  const bool inPlace = GetParam();
   db::TextArena arena;
+  if (inPlace) arena.keepTextsInPlace();
   std::vector<db::TextArena::Span> spans;
+  std::vector<const QChar*> firstPlaces;
   const auto textOf = [](std::size_t index) {
     return QStringLiteral("訂單 %1 送貨地址").arg(index).repeated(1 + index % 7);
   };
   for (std::size_t index = 0; index < 60000; ++index) {
     spans.push_back(arena.appendUtf8(textOf(index).toUtf8()));
+    if (index < 50) firstPlaces.push_back(arena.text(spans[index].reference, 1).data());
   }
   arena.shrinkToFit();
   for (std::size_t index = 0; index < spans.size(); ++index) {
-    ASSERT_EQ(arena.text(spans[index].reference, spans[index].length).toString(), textOf(index))
-        << "at " << index;
+    const QStringView text = arena.text(spans[index].reference, spans[index].length);
+    ASSERT_EQ(text.toString(), textOf(index)) << "at " << index;
+    if (inPlace && index < firstPlaces.size()) ASSERT_EQ(text.data(), firstPlaces[index]);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(GrowingStore, TextArenaGrowth, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) {
+                           return std::string(info.param ? "InPlace" : "GrowingFirstChunk");
+                         });
 
 }  // namespace
