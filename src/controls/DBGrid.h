@@ -114,6 +114,7 @@ class TDBGrid : public forms::TControl {
   // rows shown grow as they come.
   void watchArrivingRows();
   void takeArrivingRows();
+  void rowsArrived();
 
   data::TDataSet* activeDataSet() const;  // nullptr while closed
   int displayRowCount() const;

@@ -1,8 +1,10 @@
 // The grid's share in a table whose rows arrive in the background: it takes them in as they come.
 
+#include <QScrollBar>
 #include <QTimer>
 
 #include "DBGrid.h"
+#include "GridGeometry.h"
 #include "data/DataSet.h"
 #include "forms/ExceptionGuard.h"
 
@@ -32,6 +34,18 @@ void TDBGrid::takeArrivingRows() {
   }
   // The rows are added first; a failure that ended the fetch early is then shown once.
   forms::RunGuarded([dataSet] { dataSet->TakeArrivedRows(); });
+  watchArrivingRows();
+}
+
+// Rows come after the others: the current row and the rows on screen stay, so only the bar
+// changes, unless the screen had room for some of them.
+void TDBGrid::rowsArrived() {
+  const int rowsBefore = verticalScrollBar_->maximum() + 1;
+  updateVerticalScrollBar();
+  if (topRow_ + geometry().RowSlots() > rowsBefore) {
+    update();
+    notifyAccessibility(false);
+  }
   watchArrivingRows();
 }
 

@@ -21,7 +21,7 @@ void GridDataLink::DataSetScrolled(int distance) {
 }
 
 void GridDataLink::RowsArrived() {
-  grid_.rowsChanged();
+  grid_.rowsArrived();
 }
 
 void GridDataLink::RecordChanged(data::TField* field) {

@@ -42,19 +42,32 @@ struct CopyBuffer {
   ~CopyBuffer() { PQfreemem(data); }
 };
 
-// Takes the rows of a running COPY into the sink's store; false when a row could not be read, in
-// which case the rest are taken and dropped, so that the connection is ready again.
-bool ReadCopyData(ServerWait& wait, const std::vector<ServerColumn>& columns, RowSink& sink) {
+// Rows taken under one lock of the sink: enough that locking costs nothing per row, few enough
+// that the window's thread never waits long for the rows.
+constexpr int kRowsPerAppend = 256;
+
+// Takes the rows of a running COPY into the sink's store, as many at a time as libpq holds; false
+// when a row could not be read, in which case the rest are taken and dropped, so that the
+// connection is ready again.
+bool ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColumn>& columns,
+                  RowSink& sink) {
   CopyTextRow row;
   ServerRowReader reader(columns);
   bool readable = true;
   for (;;) {
-    CopyBuffer buffer;
-    const int length = wait.copyData(&buffer.data);
+    int length = 0;
+    sink.append([&](RowStore& store) {
+      for (int taken = 0; taken < kRowsPerAppend; ++taken) {
+        CopyBuffer buffer;
+        length = PQgetCopyData(server, &buffer.data, 1);
+        if (length <= 0) return;  // none held yet, the end, or a failure
+        if (!readable) continue;
+        readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
+        if (readable) AppendCopiedRow(row, reader, store);
+      }
+    });
     if (length < 0) return readable;  // the end, or a failure that the next result reports
-    if (!readable) continue;
-    readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
-    if (readable) sink.append([&](RowStore& store) { AppendCopiedRow(row, reader, store); });
+    if (length == 0 && !wait.awaitMore()) return readable;
   }
 }
 
@@ -115,7 +128,7 @@ void CopyRowsInto(PGconn* server, const QString& settings, const QString& select
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COPY_OUT) {
       sink.begin(RowStore(ServerStorage(columns)));
-      readable = ReadCopyData(wait, columns, sink) && readable;
+      readable = ReadCopyData(server, wait, columns, sink) && readable;
     } else if (status == PGRES_TUPLES_OK && shape) {
       columns = ServerStoreColumns(result.get());
       *shape = std::move(result);

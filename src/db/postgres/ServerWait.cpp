@@ -90,13 +90,9 @@ PGresult* ServerWait::nextResult() {
   return PQgetResult(server_);
 }
 
-int ServerWait::copyData(char** buffer) {
-  for (;;) {
-    const int length = PQgetCopyData(server_, buffer, 1);
-    if (length != 0) return length;
-    awaitSocket(Direction::Read);
-    if (!PQconsumeInput(server_)) return -2;
-  }
+bool ServerWait::awaitMore() {
+  awaitSocket(Direction::Read);
+  return PQconsumeInput(server_) == 1;
 }
 
 void ServerWait::flush() {

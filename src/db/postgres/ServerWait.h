@@ -42,9 +42,9 @@ class ServerWait {
 
   // PQgetResult without blocking past the bound; throws ServerDidNotAnswer.
   PGresult* nextResult();
-  // PQgetCopyData's rows without blocking past the bound: the row's length, -1 at the end, -2 on
-  // failure.
-  int copyData(char** buffer);
+  // Waits, without blocking past the bound, until more of the answer has come and is read into
+  // libpq; false when the connection failed, which the next call reports.
+  bool awaitMore();
   // Sends what libpq still holds of the request.
   void flush();
 
