@@ -14,6 +14,12 @@
 
 namespace data {
 
+struct TDataSet::AwaitedRecord {
+  RowKey key;
+  int place;       // its row before the Refresh
+  int lookedUpTo;  // the rows already looked through
+};
+
 TDataSet::TDataSet(core::TComponent* owner) : core::TComponent(owner) {}
 
 TDataSet::~TDataSet() {
@@ -40,6 +46,7 @@ void TDataSet::Close() {
   if (!Active()) return;
   pending_.clear();
   insertPosition_ = -1;
+  awaited_.reset();
   cursor_.reset();
   unbindFields();
   state_ = TDataSetState::dsInactive;
@@ -89,6 +96,7 @@ void TDataSet::unbindFields() {
 void TDataSet::First() {
   checkActive();
   CheckBrowseMode();
+  awaited_.reset();
   const int before = currentRow_;
   currentRow_ = rowCount() > 0 ? 0 : -1;
   bof_ = true;
@@ -101,6 +109,7 @@ void TDataSet::First() {
 void TDataSet::Last() {
   checkActive();
   CheckBrowseMode();
+  awaited_.reset();
   fetchRowsUntil(std::numeric_limits<int>::max());
   const int before = currentRow_;
   currentRow_ = rowCount() - 1;
@@ -122,6 +131,7 @@ void TDataSet::Prior() {
 int TDataSet::MoveBy(int distance) {
   checkActive();
   CheckBrowseMode();
+  awaited_.reset();
   if (distance == 0 || (distance > 0 && eof_) || (distance < 0 && bof_)) return 0;
   if (distance > 0 && cursor_->arriving()) {
     const qint64 wanted = static_cast<qint64>(currentRow_) + distance + 1;
@@ -154,6 +164,7 @@ void TDataSet::Insert() {
   checkActive();
   CheckBrowseMode();
   checkCanModify();
+  awaited_.reset();
   insertPosition_ = std::max(currentRow_, 0);
   pending_.clear();
   state_ = TDataSetState::dsInsert;
@@ -170,6 +181,7 @@ void TDataSet::Edit() {
     return;
   }
   checkCanModify();
+  awaited_.reset();
   pending_.clear();
   state_ = TDataSetState::dsEdit;
   notify([](TDataSource& source) { source.NotifyEditingChanged(); });
@@ -210,6 +222,7 @@ void TDataSet::Delete() {
   }
   if (rowCount() == 0) throw EDatabaseError(prefixed(EmptyDataSetMessage()));
   checkCanModify();
+  awaited_.reset();
   if (editing()) leaveEditing();
   cursor_->deleteRow(currentRow_);
   const int rows = rowCount();
@@ -224,12 +237,12 @@ void TDataSet::Delete() {
 void TDataSet::Refresh() {
   checkActive();
   CheckBrowseMode();
+  awaited_.reset();
   const std::optional<RowKey> currentKey =
       currentRow_ >= 0 ? std::optional<RowKey>(RowKey(*cursor_, currentRow_)) : std::nullopt;
+  const int place = currentRow_;
   cursor_->refresh();
-  const int found = currentKey ? findArriving(*currentKey) : -1;
-  // Otherwise the record now at its place, once its row has come.
-  if (found < 0 && currentRow_ >= rowCount()) fetchRowsUntil(currentRow_ + 1);
+  const int found = currentKey ? currentKey->findIn(*cursor_) : -1;
   const int rows = rowCount();
   if (rows == 0) {
     currentRow_ = -1;
@@ -243,17 +256,23 @@ void TDataSet::Refresh() {
     bof_ = bof_ && currentRow_ == 0;
     eof_ = eof_ && currentRow_ == rows - 1 && !cursor_->arriving();
   }
+  // Not among the first rows: the first rows are shown now, the record once its row has come.
+  if (currentKey && found < 0 && cursor_->arriving()) {
+    awaited_ = std::make_unique<AwaitedRecord>(AwaitedRecord{*currentKey, place, rows});
+  }
   notify([](TDataSource& source) { source.NotifyDataSetChanged(); });
   checkInvariants();
 }
 
 bool TDataSet::FetchingRows() const {
-  return Active() && cursor_->arriving();
+  // A record Refresh kept is still to be settled, also once the last row has come.
+  return Active() && (cursor_->arriving() || awaited_);
 }
 
 void TDataSet::TakeArrivedRows() {
   if (!Active()) return;
   rowsAdded(cursor_->takeArrivedRows());
+  settleRefreshedRecord();
   cursor_->throwFetchFailure();
 }
 
@@ -261,6 +280,7 @@ void TDataSet::fetchRowsUntil(int rows) {
   const int before = rowCount();
   cursor_->fetchUntil(rows);
   rowsAdded(rowCount() - before);
+  settleRefreshedRecord();
 }
 
 void TDataSet::rowsAdded(int arrived) {
@@ -274,16 +294,22 @@ void TDataSet::rowsAdded(int arrived) {
   checkInvariants();
 }
 
-int TDataSet::findArriving(const RowKey& key) {
-  // Looked for batch by batch, so that a row among the first is found without waiting for more.
-  constexpr int kRowsPerLook = 4096;
-  int looked = 0;
-  for (;;) {
-    const int found = key.findIn(*cursor_, looked);
-    if (found >= 0 || !cursor_->arriving()) return found;
-    looked = rowCount();
-    fetchRowsUntil(looked + kRowsPerLook);
-  }
+void TDataSet::settleRefreshedRecord() {
+  if (!awaited_) return;
+  const int rows = rowCount();
+  const int found = awaited_->key.findIn(*cursor_, awaited_->lookedUpTo);
+  awaited_->lookedUpTo = rows;
+  if (found < 0 && cursor_->arriving()) return;
+  // Gone since: the record now at its place, as when every row came at once.
+  const int target = found >= 0 ? found : std::clamp(awaited_->place, 0, std::max(rows - 1, 0));
+  awaited_.reset();
+  if (rows == 0 || target == currentRow_) return;
+  const int distance = target - currentRow_;
+  currentRow_ = target;
+  bof_ = false;
+  eof_ = false;
+  notify([distance](TDataSource& source) { source.NotifyDataSetScrolled(distance); });
+  checkInvariants();
 }
 
 void TDataSet::CheckBrowseMode() {

@@ -28,8 +28,10 @@ class TField;
 //
 // A large table opens with its first rows while the rest are fetched in the background; they are
 // added after the others when taken (TakeArrivedRows), never moving the current record. What
-// needs rows not yet fetched waits for them: Last, RecordCount, a move past the rows there are,
-// and Refresh until the current record's row is back. Eof is set only once every row is in.
+// needs rows not yet fetched waits for them: Last, RecordCount and a move past the rows there are.
+// Refresh does not wait: when the current record is not among the first rows, it becomes current
+// again once its row arrives, unless the user has moved on meanwhile. Eof is set only once every
+// row is in.
 class TDataSet : public core::TComponent {
  public:
   explicit TDataSet(core::TComponent* owner);
@@ -59,7 +61,7 @@ class TDataSet : public core::TComponent {
   // Re-reads every row; the current record stays current when it is still there (found by its
   // key), otherwise the record now at its position does.
   void Refresh();
-  // Rows of the table are still being fetched in the background.
+  // Rows of the table are still being fetched in the background, or still to be taken in.
   bool FetchingRows() const;
   // Adds the rows fetched since the last call after the others and tells the bound controls;
   // then throws, once, the failure that ended the fetch early (the rows fetched stay).
@@ -123,8 +125,9 @@ class TDataSet : public core::TComponent {
   // Waits until the data set holds `rows` rows or every row is in.
   void fetchRowsUntil(int rows);
   void rowsAdded(int arrived);
-  // The row with `key`, looked for among the rows as they arrive; -1 when no row has it.
-  int findArriving(const RowKey& key);
+  // Makes the record Refresh kept current again once its row has arrived (or, when it is gone,
+  // the record now at its place once every row is in).
+  void settleRefreshedRecord();
   bool editing() const;
   QVariant cellValue(const TField& field, int row) const;
   void bindFields(const db::Cursor& cursor);
@@ -143,6 +146,9 @@ class TDataSet : public core::TComponent {
   int currentRow_ = -1;                 // cursor row of the current record; -1 when there is none
   int insertPosition_ = -1;  // display row of the pending new record; -1 unless inserting
   PendingRecord pending_;    // values assigned since Edit or Insert; empty in browse state
+  // The current record at a Refresh whose row had not arrived by its end; dropped by any move.
+  struct AwaitedRecord;
+  std::unique_ptr<AwaitedRecord> awaited_;
 };
 
 }  // namespace data

@@ -81,13 +81,13 @@ TEST_P(ArrivingRowsTest, ArrivingRowsMoveNeitherTheCurrentRecordNorAPendingEdit)
 }
 
 TEST_P(ArrivingRowsTest, ChangesAndTheDrillDownWorkWhileRowsArrive) {
+  addLine(2, 11, QStringLiteral("14"), 12, QStringLiteral("0"));
   data::TADOTable& orders = openOrders();
   orders.Delete();  // order 1
   orders.Insert();
   components().customerCode->SetAsString(QStringLiteral("NEW"));
   orders.Post();
   const int inserted = currentOrder();
-  addLine(2, 11, QStringLiteral("14"), 12, QStringLiteral("0"));
   components().openLinesOf(2);
   EXPECT_EQ(components().productNumber->AsInteger(), 11);
   // Every row once: the new one is not fetched a second time, the deleted one never comes back.
@@ -101,13 +101,36 @@ TEST_P(ArrivingRowsTest, ChangesAndTheDrillDownWorkWhileRowsArrive) {
   EXPECT_EQ(database.number(QStringLiteral("SELECT count(*) FROM 訂貨主檔")), kOrders);
 }
 
-TEST_P(ArrivingRowsTest, RefreshFindsTheCurrentRecordWhenItsRowArrives) {
+// Refresh answers with the first rows; the record that was current becomes current again once its
+// row has come, unless the user has moved on, or the record that took its place when it is gone.
+TEST_P(ArrivingRowsTest, RefreshShowsTheCurrentRecordAgainOnceItsRowArrives) {
   data::TADOTable& orders = openOrders();
   orders.MoveBy(18999);
   ASSERT_EQ(currentOrder(), 19000);
   orders.Refresh();
+  takeEveryArrivingRow();
   EXPECT_EQ(currentOrder(), 19000);
   EXPECT_EQ(orders.RecNo(), 19000);
+}
+
+TEST_P(ArrivingRowsTest, AMoveAfterRefreshWinsOverTheRecordItKept) {
+  data::TADOTable& orders = openOrders();
+  orders.MoveBy(18999);
+  orders.Refresh();
+  orders.First();
+  takeEveryArrivingRow();
+  EXPECT_EQ(currentOrder(), 1);
+}
+
+TEST_P(ArrivingRowsTest, ARecordGoneSinceGivesItsPlaceToTheOneNowThere) {
+  data::TADOTable& orders = openOrders();
+  orders.MoveBy(18999);
+  // Another program writes to an SQLite file only once no fetch reads it.
+  ASSERT_EQ(orders.RecordCount(), kOrders);
+  database.exec(QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 19000"));
+  orders.Refresh();
+  takeEveryArrivingRow();
+  EXPECT_EQ(currentOrder(), 19001);
 }
 
 ON_EVERY_ENGINE(ArrivingRowsTest);
