@@ -9,12 +9,6 @@
 #include "WaitObserver.h"
 
 namespace db {
-namespace {
-
-// How often a wait for rows tells the observer: often enough for the window to paint smoothly.
-constexpr std::chrono::milliseconds kObserverInterval{50};
-
-}  // namespace
 
 // The fetching thread's side: every change to the store is made under the lock.
 class FetchedRows::Sink : public RowSink {
@@ -136,7 +130,7 @@ void FetchedRows::waitUntil(int rows, Done done) {
     {
       std::unique_lock lock(mutex_);
       wakeAtRows_ = std::max(rows, 1);
-      const bool finished = changed_.wait_for(lock, kObserverInterval, done);
+      const bool finished = changed_.wait_for(lock, kWaitObserverInterval, done);
       wakeAtRows_ = 0;
       if (finished) break;
     }

@@ -16,6 +16,9 @@ class WaitObserver {
   virtual void finished() = 0;
 };
 
+// How often a wait tells the observer: often enough for the window to paint smoothly.
+constexpr std::chrono::milliseconds kWaitObserverInterval{50};
+
 // The observer told about every wait of the calling thread (the windows' thread) from now on;
 // nullptr for none. Waits on other threads are not told. The caller keeps it alive.
 void SetWaitObserver(WaitObserver* observer);

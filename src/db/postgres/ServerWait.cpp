@@ -14,9 +14,6 @@
 namespace db {
 namespace {
 
-// How often the observer hears of a wait: often enough for the window to paint smoothly.
-constexpr std::chrono::milliseconds kObserverInterval{50};
-
 std::atomic<std::chrono::milliseconds::rep> answerLimitForTests{0};
 thread_local bool insideObserver = false;  // a request from the observer would interleave
 
@@ -61,7 +58,7 @@ void ServerWait::awaitSocket(Direction direction) {
   const auto quietSince = std::chrono::steady_clock::now();
   pollfd watched{socket, static_cast<short>(direction == Direction::Read ? POLLIN : POLLOUT), 0};
   for (;;) {
-    const int ready = poll(&watched, 1, static_cast<int>(kObserverInterval.count()));
+    const int ready = poll(&watched, 1, static_cast<int>(kWaitObserverInterval.count()));
     if (ready != 0) return;  // ready, or a failure that libpq reports on the next call
     ThrowIfFetchStopped();
     const auto now = std::chrono::steady_clock::now();
