@@ -2,7 +2,7 @@
 # Started where there is no display, the program says so in one line on standard error and ends
 # with exit code 1, where the toolkit alone would abort the process.
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
-cp "$program_source" "$work/orders"
+place_program orders
 cd "$work"
 
 # Runs the program with the environment settings given and no display of any kind; prints what it

@@ -99,12 +99,20 @@ start_window_manager() {
   fail "the window manager did not start: $(cat "$work/window-manager-output.txt")"
 }
 
+# Puts a copy of the program into the working folder as `name`. The copy is made under a new name
+# and renamed into place: writing over the copy an earlier start ran fails with "Text file busy"
+# for as long as the kernel still holds that process's text, which can outlast the wait for it.
+place_program() {
+  cp "$program_source" "$work/.$1.new"
+  mv -f "$work/.$1.new" "$work/$1"
+}
+
 # Copies the program into the working folder as `name` and starts it there, with the command line
 # in `program_arguments`; extra arguments are environment settings for the program.
 start_program() {
   local name="$1"
   shift
-  cp "$program_source" "$work/$name"
+  place_program "$name"
   cd "$work"
   env "$@" QT_QPA_PLATFORM=xcb QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 "./$name" "${program_arguments[@]}" \
     >"$work/program-output.txt" 2>&1 &
