@@ -7,6 +7,9 @@
 #   postgres-cluster.sh stop STATE_FOLDER    stops it and removes its folder
 #   postgres-cluster.sh restart STATE_FOLDER restarts it as an administrator would
 #                                            (pg_ctl restart -m fast), for the fault tests
+#   postgres-cluster.sh crash STATE_FOLDER   kills every process of it at once (SIGKILL), as a
+#                                            power cut would end them, and starts it again, which
+#                                            recovers from its log, for the fault tests
 #   postgres-cluster.sh run COMMAND...       starts one, runs COMMAND with PGHOST, PGPORT, PGUSER,
 #                                            PGDATABASE and ORDERS_TEST_POSTGRES_CONNINFO_FILE set,
 #                                            and stops it when COMMAND ends
@@ -104,6 +107,43 @@ restart_cluster() {
     >/dev/null || fail "the server did not restart: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
 }
 
+# Whether any of the processes given runs still (a zombie has ended: nothing may reap it here).
+any_alive() {
+  local pid
+  for pid in "$@"; do
+    [ -r "/proc/$pid/stat" ] && [ "$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null)" != Z ] && return 0
+  done
+  return 1
+}
+
+crash_cluster() {
+  local state="$1" folder bin postmaster children
+  [ -f "$state/folder" ] || fail "no server was started in $state"
+  folder="$(cat "$state/folder")"
+  bin="$(server_bin_folder)"
+  postmaster="$(head -n1 "$folder/data/postmaster.pid" 2>/dev/null || true)"
+  if [[ "$postmaster" =~ ^[1-9][0-9]*$ ]] && any_alive "$postmaster"; then
+    # Stopped first, so that it starts no process after its children are listed: one left running
+    # would keep the new server from starting.
+    kill -STOP "$postmaster"
+    children="$(pgrep -P "$postmaster" || true)"
+    # shellcheck disable=SC2086 # one process id a word
+    kill -KILL $children "$postmaster" 2>/dev/null || true
+    for _ in $(seq 1 200); do
+      # shellcheck disable=SC2086
+      any_alive $children "$postmaster" || break
+      sleep 0.05
+    done
+    # shellcheck disable=SC2086
+    ! any_alive $children "$postmaster" || fail "the server's processes did not end"
+  fi
+  # Its lock files name a process that has ended, but may not have been reaped yet: the new server
+  # would take that one for a server still running.
+  rm -f "$folder/data/postmaster.pid" "$folder/.s.PGSQL.$port.lock"
+  as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start >/dev/null ||
+    fail "the server did not start after the crash: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
+}
+
 run_state=""  # the state folder of `run`, removed at exit
 
 run_with_cluster() {
@@ -130,12 +170,17 @@ case "${1:-}" in
     [ $# -eq 2 ] || fail "usage: $0 restart STATE_FOLDER"
     restart_cluster "$2"
     ;;
+  crash)
+    [ $# -eq 2 ] || fail "usage: $0 crash STATE_FOLDER"
+    crash_cluster "$2"
+    ;;
   run)
     shift
     [ $# -ge 1 ] || fail "usage: $0 run COMMAND..."
     run_with_cluster "$@"
     ;;
   *)
-    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | restart STATE_FOLDER | run COMMAND..."
+    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | restart STATE_FOLDER |" \
+      "crash STATE_FOLDER | run COMMAND..."
     ;;
 esac

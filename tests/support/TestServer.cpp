@@ -8,6 +8,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QThread>
+#include <csignal>
 #include <stdexcept>
 
 namespace test_support {
@@ -167,18 +168,43 @@ void TestServer::awaitSessionsEnded(const QString& applicationName, int remainin
 }
 
 void TestServer::restartServer() {
+  runClusterScript(QStringLiteral("restart"));
+}
+
+void TestServer::crashServer() {
+  runClusterScript(QStringLiteral("crash"));
+}
+
+void TestServer::crashServerProcess(int pid) {
+  if (::kill(pid, SIGKILL) != 0) {
+    throw Failure(QStringLiteral("the server process %1 could not be killed").arg(pid));
+  }
+  // The server ends every other process and recovers from its log before it takes a connection.
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    PQreset(raw_);
+    if (PQstatus(raw_) == CONNECTION_OK) {
+      Run(raw_, QStringLiteral("SET client_min_messages = warning"));
+      Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
+      return;
+    }
+    QThread::msleep(20);
+  }
+  throw Failure(QStringLiteral("the test server did not recover from the crash of a process"));
+}
+
+void TestServer::runClusterScript(const QString& command) {
   const QString state = QFileInfo(qEnvironmentVariable(kConninfoFileVariable)).path();
   QProcess script;
   script.setProcessChannelMode(QProcess::ForwardedChannels);
   script.start(QStringLiteral("bash"),
-               {QStringLiteral(ORDERS_POSTGRES_CLUSTER_SCRIPT), QStringLiteral("restart"), state});
+               {QStringLiteral(ORDERS_POSTGRES_CLUSTER_SCRIPT), command, state});
   if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
       script.exitCode() != 0) {
-    throw Failure(QStringLiteral("the test server did not restart"));
+    throw Failure(QStringLiteral("the test server did not %1").arg(command));
   }
   PQreset(raw_);
   if (PQstatus(raw_) != CONNECTION_OK) {
-    throw Failure(QStringLiteral("the test server cannot be reached after its restart"));
+    throw Failure(QStringLiteral("the test server cannot be reached after: %1").arg(command));
   }
   Run(raw_, QStringLiteral("SET client_min_messages = warning"));
   Run(raw_, QStringLiteral("SET search_path TO ") + schema_);

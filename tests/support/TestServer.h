@@ -49,8 +49,16 @@ class TestServer {
   // Restarts the server as an administrator would (pg_ctl restart -m fast) and connects again.
   // Only for a server of its own (ORDERS_TEST_FAULT_SERVER_PROPERTIES): others' tests would fail.
   void restartServer();
+  // Kills every process of the server at once, as a power cut ends them, and starts it again,
+  // which recovers from its log; then connects again. Only for a server of its own, as above.
+  void crashServer();
+  // Kills one server process (SIGKILL): the server then ends all the others and recovers from its
+  // log without a restart of its own. Waits until it takes connections again, and connects.
+  void crashServerProcess(int pid);
 
  private:
+  void runClusterScript(const QString& command);
+
   QString server_;  // socket folder, port, superuser and database, from the test command
   QString schema_;  // "test_" and random hexadecimal digits
   pg_conn* raw_ = nullptr;

@@ -28,19 +28,35 @@ void RollBack(PGconn* server) {
   if (PQsendQuery(server, "ROLLBACK")) TakeAnswer(server);
 }
 
-// BEGIN and the transaction's id. Nothing of the change has been sent yet, so a lost connection
-// costs nothing: this is sent once more on a new one.
-qint64 BeginTransaction(ServerSession& session) {
+// `select` followed by what tells one run of the server from the next, as its last column, in a
+// text that no session setting changes.
+// The postmaster's start changes with each restart and differs between a primary and the standby
+// that takes over. A crash of one server process makes the postmaster start every other one anew
+// without a restart of its own, and that discards the statistics counters, which stamps
+// pg_stat_bgwriter.stats_reset. (An administrator's reset of those counters stamps it too: a
+// change in flight is then checked by its own row, which is safe, only slower.)
+QByteArray WithServerRun(const char* select) {
+  return QByteArray(select) +
+         "concat((extract(epoch FROM pg_postmaster_start_time()) * 1000000)::int8, ' ', "
+         "(extract(epoch FROM (SELECT stats_reset FROM pg_stat_bgwriter)) * 1000000)::int8)";
+}
+
+// BEGIN and the transaction's name. Nothing of the change has been sent yet, so a lost
+// connection costs nothing: this is sent once more on a new one.
+TransactionName BeginTransaction(ServerSession& session) {
   return session.reading([](PGconn* server) {
-    if (!PQsendQuery(server, "BEGIN; SELECT txid_current()")) {
+    if (!PQsendQuery(server, WithServerRun("BEGIN; SELECT txid_current(), ").constData())) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
     const ResultHandle result = TakeAnswer(server);
-    if (!Succeeded(result.get()) || PQntuples(result.get()) != 1) {
+    if (!Succeeded(result.get()) || PQntuples(result.get()) != 1 || PQnfields(result.get()) != 2) {
       if (PQstatus(server) == CONNECTION_OK) RollBack(server);
       ThrowServerError(server, result.get());
     }
-    return QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
+    TransactionName name;
+    name.id = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
+    name.serverRun = QByteArray(PQgetvalue(result.get(), 0, 1));
+    return name;
   });
 }
 
@@ -94,33 +110,45 @@ PipelineAnswer SendChangeAndCommit(PGconn* server, const QByteArray& text,
 // What the server says of a transaction.
 enum class TransactionStatus { Committed, NotCommitted, InProgress, NoAnswer };
 
-TransactionStatus AskStatus(PGconn* server, qint64 transaction) {
+struct StatusAnswer {
+  TransactionStatus status = TransactionStatus::NoAnswer;
+  QByteArray serverRun;  // the run of the server that answered
+};
+
+StatusAnswer AskStatus(PGconn* server, qint64 transaction) {
   const QByteArray id = QByteArray::number(transaction);
   const char* value = id.constData();
   const Oid type = server_type::kInt8;
-  if (!PQsendQueryParams(server, "SELECT txid_status($1)", 1, &type, &value, nullptr, nullptr, 0)) {
-    return TransactionStatus::NoAnswer;
+  StatusAnswer answer;
+  if (!PQsendQueryParams(server, WithServerRun("SELECT txid_status($1), ").constData(), 1, &type,
+                         &value, nullptr, nullptr, 0)) {
+    return answer;
   }
   const ResultHandle result = TakeAnswer(server);
   if (!Succeeded(result.get())) {
-    // An id the server never recorded ("in the future", after a restart that lost it) was
-    // never committed.
+    // An id the server never gave out ("in the future", after a restart that lost it) was
+    // never committed, whichever run of the server says so.
     const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
-    return state && qstrcmp(state, "22023") == 0 ? TransactionStatus::NotCommitted
-                                                 : TransactionStatus::NoAnswer;
+    if (state && qstrcmp(state, "22023") == 0) answer.status = TransactionStatus::NotCommitted;
+    return answer;
   }
   // Anything but the one row asked for is not this question's answer.
   if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1 ||
-      PQnfields(result.get()) != 1) {
-    return TransactionStatus::NoAnswer;
+      PQnfields(result.get()) != 2) {
+    return answer;
   }
+  answer.serverRun = QByteArray(PQgetvalue(result.get(), 0, 1));
   // Null: the server has discarded the status of so old a transaction, which never holds for one
   // sent moments ago.
-  if (PQgetisnull(result.get(), 0, 0)) return TransactionStatus::NotCommitted;
   const QByteArray status = PQgetvalue(result.get(), 0, 0);
-  if (status == "committed") return TransactionStatus::Committed;
-  if (status == "aborted") return TransactionStatus::NotCommitted;
-  return TransactionStatus::InProgress;
+  if (PQgetisnull(result.get(), 0, 0) || status == "aborted") {
+    answer.status = TransactionStatus::NotCommitted;
+  } else if (status == "committed") {
+    answer.status = TransactionStatus::Committed;
+  } else {
+    answer.status = TransactionStatus::InProgress;
+  }
+  return answer;
 }
 
 // Ends the server process that still holds `transaction` open for a connection this program has
@@ -138,9 +166,9 @@ void EndAbandonedTransaction(PGconn* server, qint64 transaction) {
   }
 }
 
-// BEGIN and the transaction's id; a failure of the connection says that nothing was stored, which
-// is certain: the change was not sent.
-qint64 BeginChangeTransaction(ServerSession& session) {
+// BEGIN and the transaction's name; a failure of the connection says that nothing was stored,
+// which is certain: the change was not sent.
+TransactionName BeginChangeTransaction(ServerSession& session) {
   try {
     return BeginTransaction(session);
   } catch (const core::EOleException& failure) {
@@ -155,22 +183,31 @@ qint64 BeginChangeTransaction(ServerSession& session) {
 
 }  // namespace
 
-ChangeOutcome SettleTransaction(ServerSession& session, qint64 transaction) {
+ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction) {
   for (int question = 1;; ++question) {
-    TransactionStatus status = TransactionStatus::NoAnswer;
+    StatusAnswer answer;
     try {
-      status = AskStatus(session.connection(), transaction);
-      if (status == TransactionStatus::InProgress) {
-        EndAbandonedTransaction(session.connection(), transaction);
+      answer = AskStatus(session.connection(), transaction.id);
+      // On a later run the transaction is long over, and one open under its id is another's.
+      if (answer.status == TransactionStatus::InProgress &&
+          answer.serverRun == transaction.serverRun) {
+        EndAbandonedTransaction(session.connection(), transaction.id);
       }
     } catch (const core::EOleException&) {
       return ChangeOutcome::Unknown;  // the server cannot be reached, or did not answer
     }
-    if (status == TransactionStatus::Committed) return ChangeOutcome::Stored;
-    if (status == TransactionStatus::NotCommitted) return ChangeOutcome::NotStored;
-    if (status == TransactionStatus::NoAnswer || question == kStatusQuestions) {
-      return ChangeOutcome::Unknown;
+    switch (answer.status) {
+      case TransactionStatus::Committed:
+        return answer.serverRun == transaction.serverRun ? ChangeOutcome::Stored
+                                                         : ChangeOutcome::IdCommittedOnALaterRun;
+      case TransactionStatus::NotCommitted:
+        return ChangeOutcome::NotStored;
+      case TransactionStatus::NoAnswer:
+        return ChangeOutcome::Unknown;
+      case TransactionStatus::InProgress:
+        break;
     }
+    if (question == kStatusQuestions) return ChangeOutcome::Unknown;
     std::this_thread::sleep_for(kBetweenStatusQuestions);
   }
 }

@@ -30,6 +30,14 @@ const QString kEarlierNotStored = QStringLiteral(
 const QString kStoredNotReadBack = QStringLiteral(
     "The change was stored, but it could not be read back (%1); the next Post shows it without "
     "storing it again");
+const QString kCannotTell = QStringLiteral(
+    "The server started anew before the answer to the change came, and its record of the change's "
+    "transaction may now be another's, so whether the change was stored cannot be told. Nothing "
+    "more was sent: refresh to see whether it is there before posting it again");
+const QString kEarlierCannotTell = QStringLiteral(
+    "The server started anew before the answer to the change sent before the connection was lost "
+    "came, so whether that change was stored cannot be told. Nothing more was sent: refresh to see "
+    "whether it is there before posting again");
 const QString kStoredNotShown = QStringLiteral(
     "The new row was stored, but another user changed or deleted it before it could be shown; "
     "cancel and refresh to see it");
@@ -118,13 +126,51 @@ void ServerRowWriter::appendReturnedRow(const PGresult* result, RowStore& store)
   ServerRowReader(columns_).append(store, ReturnedText(result));
 }
 
+void ServerRowWriter::appendEqualTo(ServerStatement& statement, int column,
+                                    const QVariant& value) const {
+  const ServerColumn& described = columns_[column];
+  ServerValue encoded = EncodeVariantValue(value, described);
+  const QString name = QuotedServerName(target_.columnNames[column]);
+  if (encoded.null) {
+    statement << QStringLiteral(" AND ") << name << QStringLiteral(" IS NULL");
+  } else if (!described.readAsText || described.comparable) {
+    statement << QStringLiteral(" AND ") << name << QStringLiteral(" = ");
+    statement.parameter(std::move(encoded));
+  }
+  // A type without an equality of its own is left to the other columns: the server may write
+  // the value it was sent in another text than the one sent.
+}
+
+void ServerRowWriter::appendOwnRow(ServerStatement& statement, const RowStore& store, int position,
+                                   Kind kind, const std::vector<ColumnValue>& values) const {
+  statement << QStringLiteral("SELECT ") << columnList() << QStringLiteral(" FROM ")
+            << target_.quotedTable << QStringLiteral(" WHERE true");
+  const auto changedValue = [&values](int column) {
+    return std::find_if(values.begin(), values.end(),
+                        [column](const ColumnValue& value) { return value.first == column; });
+  };
+  if (kind == Kind::Update) {
+    for (int column : target_.keyColumns) {
+      if (changedValue(column) != values.end()) continue;  // written below with its new value
+      statement << QStringLiteral(" AND ");
+      appendGuard(statement, store, position, column);
+    }
+  }
+  for (const ColumnValue& value : values) appendEqualTo(statement, value.first, value.second);
+}
+
 ServerRowWriter::Change ServerRowWriter::describe(Kind kind, const RowStore& store, int position,
                                                   std::vector<ColumnValue> values) const {
   Change change;
   change.kind = kind;
   change.values = std::move(values);
+  if (kind != Kind::Delete) appendOwnRow(change.ownRow, store, position, kind, change.values);
   if (kind != Kind::Insert) {
     for (int column : target_.keyColumns) change.key.push_back(store.value(position, column));
+    std::vector<int> changedColumns;
+    for (const ColumnValue& value : change.values) changedColumns.push_back(value.first);
+    change.asRead << QStringLiteral("SELECT 1 FROM ") << target_.quotedTable;
+    appendWhere(change.asRead, store, position, changedColumns);
   }
   return change;
 }
@@ -143,10 +189,18 @@ bool ServerRowWriter::sameChange(const Change& earlier, const Change& asked) con
 bool ServerRowWriter::settleEarlier(ServerSession& session, RowStore& store, int position,
                                     const Change& asked) {
   if (!unsettled_) return false;
-  const ChangeOutcome outcome = unsettled_->storedNotShown
-                                    ? ChangeOutcome::Stored
-                                    : SettleTransaction(session, unsettled_->transaction);
+  ChangeOutcome outcome = unsettled_->storedNotShown
+                              ? ChangeOutcome::Stored
+                              : SettleTransaction(session, unsettled_->transaction);
   if (outcome == ChangeOutcome::Unknown) ThrowDatabaseError(kStillNotKnown);
+  if (outcome == ChangeOutcome::IdCommittedOnALaterRun) {
+    const RowVerdict verdict = verdictOfRows(session, *unsettled_);  // keeps it when it fails
+    if (verdict == RowVerdict::CannotTell) {
+      unsettled_.reset();
+      ThrowDatabaseError(kEarlierCannotTell);
+    }
+    outcome = verdict == RowVerdict::Stored ? ChangeOutcome::Stored : ChangeOutcome::NotStored;
+  }
   Change earlier = std::move(*unsettled_);
   unsettled_.reset();
   const bool same = sameChange(earlier, asked);
@@ -170,6 +224,17 @@ void ServerRowWriter::send(ServerSession& session, RowStore& store, int position
     case ChangeOutcome::Stored:
       applyStored(session, store, position, change);
       return;
+    case ChangeOutcome::IdCommittedOnALaterRun:
+      switch (verdictOfRows(session, change)) {
+        case RowVerdict::Stored:
+          applyStored(session, store, position, change);
+          return;
+        case RowVerdict::NotStored:
+          ThrowDatabaseError(kLostNothingStored);
+        case RowVerdict::CannotTell:
+          ThrowDatabaseError(kCannotTell);
+      }
+      return;
     case ChangeOutcome::NotStored:
       ThrowDatabaseError(kLostNothingStored);
     case ChangeOutcome::Unknown:
@@ -177,6 +242,34 @@ void ServerRowWriter::send(ServerSession& session, RowStore& store, int position
       ThrowDatabaseError((sent.silent ? DidNotAnswerText() + QStringLiteral("; ")
                                       : QStringLiteral("The connection to the server was lost; ")) +
                          kNotKnownYet);
+  }
+}
+
+// The transaction's id may name another's transaction now, so the rows must say what became of
+// the change. A restarted server gives an id out again only when the transaction that had it
+// left nothing in the server's log, that is when it was not committed: a row another
+// transaction wrote under the change's id proves the change lost.
+ServerRowWriter::RowVerdict ServerRowWriter::verdictOfRows(ServerSession& session, Change& change) {
+  change.answer.reset();  // the answer that came before the loss says nothing of the commit
+  try {
+    if (change.kind == Kind::Delete) {
+      return rowStillAsRead(session, change) ? RowVerdict::NotStored : RowVerdict::Stored;
+    }
+    // A new row without values of its own is like any other such row.
+    if (change.kind == Kind::Insert && change.values.empty()) return RowVerdict::CannotTell;
+    ResultHandle own = rowWrittenBy(session, change);
+    if (PQntuples(own.get()) == 1) {
+      change.answer = std::shared_ptr<PGresult>(own.release(), PQclear);
+      return RowVerdict::Stored;
+    }
+    if (change.kind == Kind::Update) {
+      return rowStillAsRead(session, change) ? RowVerdict::NotStored : RowVerdict::CannotTell;
+    }
+    return PQntuples(own.get()) > 1 || anyRowWrittenBy(session, change) ? RowVerdict::NotStored
+                                                                        : RowVerdict::CannotTell;
+  } catch (const core::EOleException&) {
+    unsettled_ = change;  // the next Post asks again, before it sends anything
+    ThrowDatabaseError(QStringLiteral("The connection to the server was lost; ") + kNotKnownYet);
   }
 }
 
@@ -195,10 +288,9 @@ auto ServerRowWriter::readStored(Change& change, Read read) {
 void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int position,
                                   Change& change) {
   if (change.kind == Kind::Delete) {
-    const bool deleted =
-        change.answer
-            ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
-            : readStored(change, [&] { return !rowStillThere(session, store, position); });
+    const bool deleted = change.answer
+                             ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
+                             : readStored(change, [&] { return !rowStillAsRead(session, change); });
     if (!deleted) ThrowRowNotFound();
     store.removeRow(position);
     return;
@@ -206,7 +298,7 @@ void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int p
   ResultHandle readBack;
   const PGresult* row = change.answer.get();
   if (!row) {
-    readBack = readStored(change, [&] { return rowWrittenBy(session, change.transaction); });
+    readBack = readStored(change, [&] { return rowWrittenBy(session, change); });
     row = readBack.get();
   }
   if (PQntuples(row) != 1) {
@@ -225,23 +317,35 @@ void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int p
   }
 }
 
-ResultHandle ServerRowWriter::rowWrittenBy(ServerSession& session, qint64 transaction) const {
+namespace {
+
+ServerValue TransactionIdValue(const TransactionName& transaction) {
   // A row keeps the id of the transaction that wrote it (xmin, the id's low 32 bits) until it is
   // written again.
-  ServerStatement statement;
-  statement << QStringLiteral("SELECT ") << columnList() << QStringLiteral(" FROM ")
-            << target_.quotedTable << QStringLiteral(" WHERE xmin = ");
-  statement.parameter(ServerValue::Text(0, QByteArray::number(transaction & 0xFFFFFFFF)));
+  return ServerValue::Text(0, QByteArray::number(transaction.id & 0xFFFFFFFF));
+}
+
+}  // namespace
+
+ResultHandle ServerRowWriter::rowWrittenBy(ServerSession& session, const Change& change) const {
+  ServerStatement statement = change.ownRow;
+  statement << QStringLiteral(" AND xmin = ");
+  statement.parameter(TransactionIdValue(change.transaction));
   statement << QStringLiteral("::xid");
   return statement.run(session);
 }
 
-bool ServerRowWriter::rowStillThere(ServerSession& session, const RowStore& store,
-                                    int position) const {
+bool ServerRowWriter::anyRowWrittenBy(ServerSession& session, const Change& change) const {
   ServerStatement statement;
-  statement << QStringLiteral("SELECT 1 FROM ") << target_.quotedTable;
-  appendWhere(statement, store, position, {});
+  statement << QStringLiteral("SELECT 1 FROM ") << target_.quotedTable
+            << QStringLiteral(" WHERE xmin = ");
+  statement.parameter(TransactionIdValue(change.transaction));
+  statement << QStringLiteral("::xid LIMIT 1");
   return PQntuples(statement.run(session).get()) > 0;
+}
+
+bool ServerRowWriter::rowStillAsRead(ServerSession& session, const Change& change) const {
+  return PQntuples(change.asRead.run(session).get()) > 0;
 }
 
 void ServerRowWriter::update(RowStore& store, int position,

@@ -38,12 +38,20 @@ class ServerRowWriter : public ChangeWriter {
   // A change sent, with what its outcome is applied from.
   struct Change {
     Kind kind = Kind::Insert;
-    qint64 transaction = 0;
+    TransactionName transaction;
     std::vector<ColumnValue> values;   // inserted or changed
     std::vector<CellValue> key;        // of the updated or deleted row, as read
     std::shared_ptr<PGresult> answer;  // the change's own answer, when it came
     bool storedNotShown = false;       // stored, but the row could not be read back
+    // "SELECT <every column> FROM <table> WHERE" the row holds the change's key and values, to
+    // which the transaction's own id is added: the row as the change left it. Empty for a delete.
+    ServerStatement ownRow;
+    // "SELECT 1 FROM <table> WHERE" the row is as this program read it: its key, and for an update
+    // the changed columns' values read. Empty for an insert.
+    ServerStatement asRead;
   };
+  // What the rows say of a change whose transaction id is committed on a later run of the server.
+  enum class RowVerdict { Stored, NotStored, CannotTell };
 
   Change describe(Kind kind, const RowStore& store, int position,
                   std::vector<ColumnValue> values) const;
@@ -58,8 +66,13 @@ class ServerRowWriter : public ChangeWriter {
   // to be stored.
   template <typename Read>
   auto readStored(Change& change, Read read);
-  ResultHandle rowWrittenBy(ServerSession& session, qint64 transaction) const;
-  bool rowStillThere(ServerSession& session, const RowStore& store, int position) const;
+  RowVerdict verdictOfRows(ServerSession& session, Change& change);
+  ResultHandle rowWrittenBy(ServerSession& session, const Change& change) const;
+  bool anyRowWrittenBy(ServerSession& session, const Change& change) const;
+  bool rowStillAsRead(ServerSession& session, const Change& change) const;
+  void appendOwnRow(ServerStatement& statement, const RowStore& store, int position, Kind kind,
+                    const std::vector<ColumnValue>& values) const;
+  void appendEqualTo(ServerStatement& statement, int column, const QVariant& value) const;
 
   void appendWhere(ServerStatement& statement, const RowStore& store, int position,
                    const std::vector<int>& guardedColumns) const;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QString>
+#include <QStringList>
 #include <chrono>
 #include <functional>
 #include <limits>
@@ -278,6 +279,111 @@ TEST_P(LostAnswer, StoredButNotReadBackIsSaidSoAndTheNextPostShowsItWithoutStori
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), ChangeNamer());
+
+// ---- a change whose transaction's id the server gives out again ----
+
+const QString kAnotherUsersShipName = QStringLiteral("別人的");
+
+// Every row the data set shows, as "key:收貨人" in its order.
+QString RowsShown(const db::Cursor& orders) {
+  QStringList rows;
+  for (int row = 0; row < orders.rowCount(); ++row) {
+    rows.append(QString::number(KeyOf(orders, row)) + u':' + TextOf(orders, row, kShipName));
+  }
+  return rows.join(u',');
+}
+
+// How the server loses the transaction it holds open for the program.
+struct Crash {
+  std::string name;
+  std::function<void(TestServer&, int heldProcess)> crash;
+  friend void PrintTo(const Crash& crash, std::ostream* out) { *out << crash.name; }
+};
+
+const Crash kCrashes[] = {
+    {"ServerKilled", [](TestServer& server, int) { server.crashServer(); }},
+    // The postmaster lives on, and starts every other process anew.
+    {"ServerProcessKilled",
+     [](TestServer& server, int heldProcess) { server.crashServerProcess(heldProcess); }},
+};
+
+class ReusedTransactionId : public testing::WithParamInterface<std::tuple<Crash, Change>>,
+                            public ServerFault {
+ protected:
+  // The id (its low 32 bits, as the server keeps it) of the program's transaction that the
+  // server holds open.
+  qint64 heldTransactionId() const {
+    return heldSession(QStringLiteral("backend_xid::text::int8"));
+  }
+  int heldProcess() const { return static_cast<int>(heldSession(QStringLiteral("pid"))); }
+  qint64 heldSession(const QString& what) const {
+    return server_
+        .scalar(QStringLiteral("SELECT %1 FROM pg_stat_activity WHERE application_name = '%2' AND "
+                               "backend_xid IS NOT NULL")
+                    .arg(what, server_.schema()))
+        .toLongLong();
+  }
+
+  // Another user's transaction on the restarted server takes ids until it gets `id`, and then
+  // stores an order of its own under it.
+  void storeAnotherUsersOrderUnder(qint64 id) const {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      server_.execute(QStringLiteral("BEGIN"));
+      const qint64 taken =
+          server_.scalar(QStringLiteral("SELECT txid_current()")).toLongLong() & 0xFFFFFFFF;
+      if (taken == id) {
+        server_.execute(QStringLiteral("INSERT INTO \"訂貨主檔\" (\"客戶編號\", \"收貨人\") "
+                                       "VALUES ('VINET', '%1'); COMMIT")
+                            .arg(kAnotherUsersShipName));
+        return;
+      }
+      server_.execute(QStringLiteral("COMMIT"));
+      ASSERT_LT(taken, id) << "the restarted server did not give the id out again";
+    }
+    FAIL() << "the restarted server did not give the id out again";
+  }
+
+  // The rows the server holds but the other user's, as RowsShown() writes them.
+  QString rowsStoredButTheOtherUsers() const {
+    return server_
+        .scalar(QStringLiteral("SELECT string_agg(\"訂單號碼\" || ':' || coalesce(\"收貨人\", ''), "
+                               "',' ORDER BY \"訂單號碼\") FROM \"訂貨主檔\" WHERE \"收貨人\" "
+                               "IS DISTINCT FROM '%1'")
+                    .arg(kAnotherUsersShipName))
+        .toString();
+  }
+};
+
+// The server crashes after it began the change's transaction and gave out its id, before the
+// change reached it; the restarted server gives the same id to another user's transaction, which
+// commits. The server's record then says "committed" of that id: the change must still be found
+// not stored, and the other user's row must not be shown in its place.
+TEST_P(ReusedTransactionId, AChangeLostInACrashIsNotTakenForTheOneThatGotItsIdAfter) {
+  const Crash& crash = std::get<0>(GetParam());
+  const Change& change = std::get<1>(GetParam());
+  std::unique_ptr<db::Cursor> orders = openOrders();
+  relay_.arm(FaultRelay::Fault::Hold, "COMMIT");
+  const QString unknown = MessageOf([&] { change.post(*orders); });
+  EXPECT_TRUE(unknown.contains(QStringLiteral("not known yet"))) << unknown.toStdString();
+  const qint64 id = heldTransactionId();
+  ASSERT_GT(id, 0);
+  crash.crash(server_, heldProcess());
+  storeAnotherUsersOrderUnder(id);
+  ASSERT_EQ(server_.scalar(QStringLiteral("SELECT txid_status(%1)").arg(id)),
+            QStringLiteral("committed"));
+
+  // Posting the same change again finds the first one lost, and stores it once.
+  EXPECT_EQ(MessageOf([&] { change.post(*orders); }), QString());
+  EXPECT_EQ(storedCount(change.storedOnce), 1);
+  EXPECT_EQ(storedCount(QStringLiteral("\"收貨人\" = '%1'").arg(kAnotherUsersShipName)), 1);
+  EXPECT_EQ(RowsShown(*orders).toStdString(), rowsStoredButTheOtherUsers().toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ReusedTransactionId,
+                         testing::Combine(testing::ValuesIn(kCrashes), testing::ValuesIn(kChanges)),
+                         [](const testing::TestParamInfo<std::tuple<Crash, Change>>& info) {
+                           return std::get<0>(info.param).name + "_" + std::get<1>(info.param).name;
+                         });
 
 TEST_F(ServerFault, AnotherChangeAfterOneFoundNotStoredIsHeldBackOnceWithThatNews) {
   std::unique_ptr<db::Cursor> orders = openOrders();
