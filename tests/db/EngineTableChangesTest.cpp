@@ -73,6 +73,16 @@ class TableChangeFixture {
   std::unique_ptr<db::Cursor> orders_;
 };
 
+// A case of another program's change, on one engine.
+template <typename Case>
+class TableChangeTest : public TableChangeFixture,
+                        public testing::TestWithParam<std::tuple<Engine, Case>> {
+ protected:
+  void SetUp() override { open(engine()); }
+  Engine engine() const { return std::get<0>(this->GetParam()); }
+  const Case& tableChange() const { return std::get<1>(this->GetParam()); }
+};
+
 const QStringList kHeadingsAtOpen{"訂單號碼", "客戶編號", "收貨人", "送貨地址", "送貨城市", "運費"};
 
 // A column the window reads is taken away by another program.
@@ -84,17 +94,13 @@ struct RemovedColumnCase {
   friend void PrintTo(const RemovedColumnCase& removed, std::ostream* out) { *out << removed.name; }
 };
 
-class RemovedColumnOnEveryEngine
-    : public TableChangeFixture,
-      public testing::TestWithParam<std::tuple<Engine, RemovedColumnCase>> {
+class RemovedColumnOnEveryEngine : public TableChangeTest<RemovedColumnCase> {
  protected:
-  void SetUp() override { open(std::get<0>(GetParam())); }
-  const RemovedColumnCase& removed() const { return std::get<1>(GetParam()); }
-  QString message() const { return removed().message.on(std::get<0>(GetParam())); }
+  QString message() const { return tableChange().message.on(engine()); }
 };
 
 TEST_P(RemovedColumnOnEveryEngine, RefreshFailsNamingTheColumnAndTheRowsStayUnderTheirHeadings) {
-  database_->execute(removed().change);
+  database_->execute(tableChange().change);
   EXPECT_EQ(DatabaseMessageOf([&] { orders_->refresh(); }), message());
   EXPECT_EQ(headings(), kHeadingsAtOpen);
   EXPECT_EQ(rows(), kRowsAtOpen);
@@ -103,11 +109,11 @@ TEST_P(RemovedColumnOnEveryEngine, RefreshFailsNamingTheColumnAndTheRowsStayUnde
   // is now.
   EXPECT_EQ(DatabaseMessageOf([&] { orders_->refresh(); }), message());
   EXPECT_EQ(headingsOf(*connection_->openTable(QStringLiteral("訂貨主檔"))),
-            removed().headingsAfter);
+            tableChange().headingsAfter);
 }
 
 TEST_P(RemovedColumnOnEveryEngine, APostAfterwardsFailsWithTheMessageAndWritesNothing) {
-  database_->execute(removed().change);
+  database_->execute(tableChange().change);
   EXPECT_EQ(DatabaseMessageOf([&] { orders_->refresh(); }), message());
   EXPECT_EQ(DatabaseMessageOf([&] {
               orders_->updateRow(
@@ -130,7 +136,7 @@ TEST_P(RemovedColumnOnEveryEngine, APostAfterwardsFailsWithTheMessageAndWritesNo
 // A change to a row written without a Refresh in between: the row read back after the write
 // names the column too.
 TEST_P(RemovedColumnOnEveryEngine, APostWithoutRefreshFailsWithTheMessageAndWritesNothing) {
-  database_->execute(removed().change);
+  database_->execute(tableChange().change);
   EXPECT_EQ(DatabaseMessageOf([&] {
               orders_->updateRow(1, {{kCustomer, QStringLiteral("BLAUS")}});
             }),
@@ -160,16 +166,10 @@ struct KeptColumnsCase {
   friend void PrintTo(const KeptColumnsCase& kept, std::ostream* out) { *out << kept.name; }
 };
 
-class KeptColumnsOnEveryEngine
-    : public TableChangeFixture,
-      public testing::TestWithParam<std::tuple<Engine, KeptColumnsCase>> {
- protected:
-  void SetUp() override { open(std::get<0>(GetParam())); }
-};
+using KeptColumnsOnEveryEngine = TableChangeTest<KeptColumnsCase>;
 
 TEST_P(KeptColumnsOnEveryEngine, RefreshAndPostKeepEveryValueUnderItsHeading) {
-  const Engine engine = std::get<0>(GetParam());
-  database_->execute(std::get<1>(GetParam()).change(engine));
+  database_->execute(tableChange().change(engine()));
   database_->execute(
       QStringLiteral("INSERT INTO 訂貨主檔 (訂單號碼, 客戶編號, 收貨人, 送貨地址, 送貨城市, 運費) "
                      "VALUES (4, 'NEWCO', '張三', '和平路4號', '台南', 1)"));
