@@ -56,6 +56,15 @@ void EnforceForeignKeys(sqlite3* database) {
   }
 }
 
+// Left on, SQLite reads a double-quoted name that no column has as a text: a column another
+// program dropped would then read as its own name in every row, and be compared as that in a row
+// change's checks, instead of failing with "no such column".
+void ReadDoubleQuotesAsNamesOnly(sqlite3* database) {
+  if (sqlite3_db_config(database, SQLITE_DBCONFIG_DQS_DML, 0, nullptr) != SQLITE_OK) {
+    ThrowDatabaseError(database);
+  }
+}
+
 }  // namespace
 
 QString AbsoluteDataSourcePath(const QString& dataSource) {
@@ -85,6 +94,7 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
   sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
   CheckSchemaReadable(raw, absolutePath);
   EnforceForeignKeys(raw);
+  ReadDoubleQuotesAsNamesOnly(raw);
   if (sqlite3_db_readonly(raw, "main") == 1) opened.readOnly = true;
   return opened;
 }
@@ -99,6 +109,7 @@ DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  ReadDoubleQuotesAsNamesOnly(raw);
   return handle;
 }
 

@@ -17,12 +17,14 @@ QString AbsoluteDataSourcePath(const QString& dataSource);
 
 // Opens an existing SQLite file, read and write when the file allows it, read-only otherwise.
 // Never creates a file and never locks other processes out. The foreign keys the file declares
-// are enforced on the connection. Fails with "Could not find file '<path>'" when there is no such
-// file and "Unrecognized database format '<path>'" when the file is not an SQLite database.
+// are enforced on the connection, and a double-quoted word is a name there, never a text. Fails
+// with "Could not find file '<path>'" when there is no such file and "Unrecognized database format
+// '<path>'" when the file is not an SQLite database.
 OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
 
 // A second connection to a file already opened, for reading only: a fetch on a thread of its own
-// reads through it. Fails with SQLite's text.
+// reads through it. Double quotes are names only, as on the first connection. Fails with SQLite's
+// text.
 DatabaseHandle OpenDatabaseForReading(const QString& absolutePath);
 
 }  // namespace db

@@ -21,14 +21,18 @@ std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
   }
   command.text += QStringLiteral(" FROM ") + QuotedIdentifier(tableName);
   command.streamed = true;
+  command.wholeTable = tableName;
   return std::make_unique<ClientCursor>(
       std::make_unique<SqliteResultFetcher>(database_, readOnly_, std::move(command)));
 }
 
 std::unique_ptr<Cursor> SqliteConnection::openCommand(
     const QString& text, const std::vector<CommandParameter>& parameters) {
-  return std::make_unique<ClientCursor>(std::make_unique<SqliteResultFetcher>(
-      database_, readOnly_, SqliteResultFetcher::Command{text, parameters, QString()}));
+  SqliteResultFetcher::Command command;
+  command.text = text;
+  command.parameters = parameters;
+  return std::make_unique<ClientCursor>(
+      std::make_unique<SqliteResultFetcher>(database_, readOnly_, std::move(command)));
 }
 
 void SqliteConnection::prepare(const QString& text) {

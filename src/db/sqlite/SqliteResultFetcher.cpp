@@ -1,5 +1,7 @@
 #include "SqliteResultFetcher.h"
 
+#include <QStringList>
+
 #include "DatabaseFile.h"
 #include "ResultColumns.h"
 #include "RowFetcher.h"
@@ -29,6 +31,8 @@ std::unique_ptr<FetchedRows> SqliteResultFetcher::fetch() {
   bool readsThroughView = false;
   StatementHandle statement = PrepareNotingViews(database_.get(), command_.text, readsThroughView);
   describe(statement.get(), readsThroughView);
+  // Also the streamed fetch's own statement below: the table may change before it is prepared.
+  if (!command_.wholeTable.isEmpty()) command_.text = selectByDescribedNames(statement.get());
   std::unique_ptr<FetchedRows> rows;
   if (streamed) {
     statement.reset();  // prepared only to be described: it never held a read transaction
@@ -54,6 +58,19 @@ void SqliteResultFetcher::describe(sqlite3_stmt* statement, bool readsThroughVie
   if (target_) {
     for (ColumnDescription& column : columns_) column.updatable = !column.autoIncrement;
   }
+}
+
+// A column that has gone then fails the read with SQLite's "no such column: <name>".
+QString SqliteResultFetcher::selectByDescribedNames(sqlite3_stmt* described) const {
+  QStringList names;
+  for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+    // As reported, not as made unique for the fields: the name the table itself gives it.
+    names.append(QuotedIdentifier(QString::fromUtf16(
+        static_cast<const char16_t*>(sqlite3_column_name16(described, column)))));
+  }
+  if (!command_.hiddenRowidName.isEmpty()) names.append(QuotedIdentifier(command_.hiddenRowidName));
+  return QStringLiteral("SELECT ") + names.join(QStringLiteral(", ")) + QStringLiteral(" FROM ") +
+         QuotedIdentifier(command_.wholeTable);
 }
 
 RowStore SqliteResultFetcher::fetchFrom(sqlite3_stmt* statement) const {

@@ -27,6 +27,10 @@ class SqliteResultFetcher : public ResultFetcher {
     // The rows are fetched in the background after the first ones (a whole table, which may be
     // large).
     bool streamed = false;
+    // Set when the text reads every column of this table (`*`): the first fetch describes the
+    // columns as they are then, and every later read names them one by one, so that a column
+    // another program adds, drops or moves meanwhile never puts a value under another heading.
+    QString wholeTable;
   };
 
   SqliteResultFetcher(SharedDatabase database, bool readOnly, Command command);
@@ -38,6 +42,7 @@ class SqliteResultFetcher : public ResultFetcher {
 
  private:
   void describe(sqlite3_stmt* statement, bool readsThroughView);
+  QString selectByDescribedNames(sqlite3_stmt* described) const;
   RowStore fetchFrom(sqlite3_stmt* statement) const;
   std::unique_ptr<FetchedRows> fetchStreamed() const;
   void settleTypesFromValues(const RowStore& store);
