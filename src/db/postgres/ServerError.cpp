@@ -6,6 +6,8 @@ namespace db {
 namespace {
 
 constexpr const char* kLockNotAvailable = "55P03";
+constexpr const char* kReadOnlyTransaction = "25006";
+constexpr const char* kQueryCanceled = "57014";
 
 QString FirstLine(const QString& text) {
   QString line = text.section(u'\n', 0, 0).trimmed();
@@ -13,6 +15,48 @@ QString FirstLine(const QString& text) {
     line.replace(tag, QString());
   }
   return line;
+}
+
+// The program's words, then the server's (or libpq's) own text.
+QString WithServerText(const QString& words, const QString& serverText) {
+  return words + QStringLiteral(" (") + serverText + u')';
+}
+
+QString ReadOnlyWords(PGconn* connection) {
+  // Servers from PostgreSQL 14 on report whether they are a standby in recovery.
+  const char* standby = connection ? PQparameterStatus(connection, "in_hot_standby") : nullptr;
+  if (standby && qstrcmp(standby, "on") == 0) {
+    return QStringLiteral(
+        "The server is a standby that only serves reads, so it stores no changes; nothing was "
+        "stored. Connect the program to the primary server instead");
+  }
+  if (standby) {
+    return QStringLiteral(
+        "The server takes no changes in this session, which is set to read only "
+        "(default_transaction_read_only, for the login, the database or the server); nothing was "
+        "stored. Ask the administrator to allow changes");
+  }
+  return QStringLiteral(
+      "The server takes no changes in this session: it is a standby that only serves reads, or the "
+      "session is set to read only (default_transaction_read_only); nothing was stored. Connect "
+      "the program to the primary server, or ask the administrator to allow changes");
+}
+
+QString CancelledWords(Request request) {
+  // The program never cancels a request itself: the server's limit or an administrator did.
+  const QString cause = QStringLiteral(
+      "it ran past the server's time limit for one statement (statement_timeout), or an "
+      "administrator cancelled it");
+  if (request == Request::Change) {
+    return QStringLiteral(
+               "The server cancelled the change before it was done: %1. Nothing was stored; post "
+               "it again, or ask the administrator to raise the limit")
+        .arg(cause);
+  }
+  return QStringLiteral(
+             "The server cancelled the read before it was done: %1. Nothing was changed; try "
+             "again, or ask the administrator to raise the limit")
+      .arg(cause);
 }
 
 }  // namespace
@@ -32,7 +76,7 @@ QString ServerMessage(PGconn* connection, const PGresult* result) {
   return ConnectionMessage(connection);
 }
 
-void ThrowServerError(PGconn* connection, const PGresult* result) {
+void ThrowServerError(PGconn* connection, const PGresult* result, Request request) {
   const char* state = result ? PQresultErrorField(result, PG_DIAG_SQLSTATE) : nullptr;
   if (state && qstrcmp(state, kLockNotAvailable) == 0) {
     // A wait for a row names the row it waited for in the error's context ("while updating tuple
@@ -45,6 +89,14 @@ void ThrowServerError(PGconn* connection, const PGresult* result) {
     ThrowDatabaseError(
         QStringLiteral("The table is locked by another user who is changing it (an administrator "
                        "altering it, for example); try again when they have finished"));
+  }
+  // The error is the server's own answer: a change it refused is rolled back, nothing stored.
+  if (state && qstrcmp(state, kReadOnlyTransaction) == 0) {
+    ThrowDatabaseError(
+        WithServerText(ReadOnlyWords(connection), ServerMessage(connection, result)));
+  }
+  if (state && qstrcmp(state, kQueryCanceled) == 0) {
+    ThrowDatabaseError(WithServerText(CancelledWords(request), ServerMessage(connection, result)));
   }
   ThrowDatabaseError(ServerMessage(connection, result));
 }
