@@ -107,4 +107,59 @@ INSTANTIATE_TEST_SUITE_P(
                                    "read-only transaction)")}),
     CaseName());
 
+// A login the server lets have one connection at a time, while the program needs two: its
+// session, and the one a table's rows are read on.
+class ConnectionLimit : public testing::Test {
+ protected:
+  ConnectionLimit() : login_(server_.schema() + QStringLiteral("_limited")) {
+    server_.execute(
+        QStringLiteral("CREATE TABLE t (k integer PRIMARY KEY); INSERT INTO t VALUES (1); "
+                       "CREATE ROLE %1 LOGIN CONNECTION LIMIT 1; GRANT USAGE ON SCHEMA %2 TO %1; "
+                       "GRANT SELECT ON t TO %1")
+            .arg(login_, server_.schema()));
+  }
+  ~ConnectionLimit() override {
+    server_.execute(QStringLiteral("DROP OWNED BY %1; DROP ROLE %1").arg(login_));
+  }
+  QString conninfo() const { return server_.conninfo() + QStringLiteral(" user=") + login_; }
+  QString refusedText() const {
+    return QStringLiteral("too many connections for role \"%1\")").arg(login_);
+  }
+
+  TestServer server_;
+  const QString login_;
+};
+
+TEST_F(ConnectionLimit, TheSecondConnectionForTheRowsIsTheOneRefused) {
+  std::unique_ptr<db::Connection> connection =
+      db::OpenConnection(QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\"").arg(conninfo()));
+  const QString message = DatabaseMessageOf([&] { connection->openTable(QStringLiteral("t")); });
+  EXPECT_TRUE(message.startsWith(QStringLiteral(
+      "The rows cannot be read: they come on a second connection with the same login, which the "
+      "server refuses because the login's connection limit (its role's CONNECTION LIMIT) is "
+      "reached. Ask the administrator to allow this login one connection more, or close another "
+      "program connected with it; nothing was changed (")))
+      << message.toStdString();
+  EXPECT_TRUE(message.endsWith(refusedText())) << message.toStdString();
+  // The session itself was never in question.
+  server_.execute(QStringLiteral("ALTER ROLE %1 CONNECTION LIMIT -1").arg(login_));
+  EXPECT_EQ(connection->openTable(QStringLiteral("t"))->rowCount(), 1);
+}
+
+TEST_F(ConnectionLimit, ASessionRefusedSaysTheProgramNeedsTwo) {
+  pg_conn* other = PQconnectdb(conninfo().toUtf8().constData());
+  ASSERT_EQ(PQstatus(other), CONNECTION_OK) << PQerrorMessage(other);
+  const QString message = DatabaseMessageOf([&] {
+    db::OpenConnection(QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\"").arg(conninfo()));
+  });
+  PQfinish(other);
+  EXPECT_TRUE(message.startsWith(QStringLiteral(
+      "The server refuses this login a connection: the login's connection limit (its role's "
+      "CONNECTION LIMIT) is reached. The program needs two at once, the second while it reads a "
+      "table's rows; ask the administrator to allow them, or close another program connected "
+      "with this login (")))
+      << message.toStdString();
+  EXPECT_TRUE(message.endsWith(refusedText())) << message.toStdString();
+}
+
 }  // namespace

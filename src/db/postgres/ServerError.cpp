@@ -1,5 +1,11 @@
 #include "ServerError.h"
 
+#include <sys/stat.h>
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
 #include "db/DatabaseError.h"
 
 namespace db {
@@ -59,6 +65,100 @@ QString CancelledWords(Request request) {
       .arg(cause);
 }
 
+// The limit a refused connection ran into (SQLSTATE 53300), from the server's text: libpq keeps
+// no SQLSTATE for a connection that failed to open.
+QString ConnectionLimitOf(const QString& text) {
+  if (text.contains(QLatin1String("too many connections for role"))) {
+    return QStringLiteral("the login's connection limit (its role's CONNECTION LIMIT)");
+  }
+  if (text.contains(QLatin1String("too many connections for database"))) {
+    return QStringLiteral("the database's connection limit (its CONNECTION LIMIT)");
+  }
+  if (text.contains(QLatin1String("too many clients")) ||
+      text.contains(QLatin1String("remaining connection slots are reserved"))) {
+    return QStringLiteral("the server's limit for all its users (max_connections)");
+  }
+  return QString();
+}
+
+QString LimitWords(const QString& limit, Opening opening) {
+  if (opening == Opening::Fetch) {
+    return QStringLiteral(
+               "The rows cannot be read: they come on a second connection with the same login, "
+               "which the server refuses because %1 is reached. Ask the administrator to allow "
+               "this login one connection more, or close another program connected with it; "
+               "nothing was changed")
+        .arg(limit);
+  }
+  return QStringLiteral(
+             "The server refuses this login a connection: %1 is reached. The program needs two at "
+             "once, the second while it reads a table's rows; ask the administrator to allow them, "
+             "or close another program connected with this login")
+      .arg(limit);
+}
+
+// The password file libpq looked in for this connection: its passfile setting, PGPASSFILE or
+// ~/.pgpass, as libpq settled it.
+QString PasswordFileOf(PGconn* connection) {
+  QString path;
+  PQconninfoOption* options = PQconninfo(connection);
+  for (const PQconninfoOption* option = options; option && option->keyword; ++option) {
+    if (qstrcmp(option->keyword, "passfile") == 0 && option->val) {
+      path = QFile::decodeName(option->val);
+    }
+  }
+  PQconninfoFree(options);
+  return path;
+}
+
+// A path as the user would type it into a shell: the home folder as ~, quoted when it must be.
+QString ShownPath(const QString& path) {
+  const auto shellWord = [](const QString& text) {
+    static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9_./@%+=:,-]+$"));
+    if (plain.match(text).hasMatch()) return text;
+    QString quoted = text;
+    quoted.replace(u'\'', QLatin1String("'\\''"));
+    return u'\'' + quoted + u'\'';
+  };
+  const QString home = QDir::homePath() + u'/';
+  if (home.size() > 1 && path.startsWith(home)) {
+    return QStringLiteral("~/") + shellWord(path.mid(home.size()));
+  }
+  return shellWord(path);
+}
+
+QString PasswordWords(PGconn* connection) {
+  const QString path = PasswordFileOf(connection);
+  if (path.isEmpty()) {
+    return QStringLiteral(
+        "The server asks for a password, and the program has none: there is no home folder for a "
+        "password file");
+  }
+  const QString shown = ShownPath(path);
+  struct stat status {};
+  // libpq reads only a regular file, and none that anyone but its owner may read, write or run.
+  if (stat(QFile::encodeName(path).constData(), &status) != 0 || !S_ISREG(status.st_mode)) {
+    return QStringLiteral(
+               "The server asks for a password, and there is no password file %1: put the password "
+               "there, in a line host:port:database:login:password, and make the file private with "
+               "chmod 600 %1")
+        .arg(shown);
+  }
+  if (status.st_mode & (S_IRWXG | S_IRWXO)) {
+    const char* access = (status.st_mode & (S_IRGRP | S_IROTH))   ? "read"
+                         : (status.st_mode & (S_IWGRP | S_IWOTH)) ? "changed"
+                                                                  : "run";
+    return QStringLiteral(
+               "The server asks for a password, and the password file %1 can be %2 by others, so "
+               "it is not used; make it private with chmod 600 %1")
+        .arg(shown, QLatin1String(access));
+  }
+  return QStringLiteral(
+             "The server asks for a password, and the password file %1 holds none for this server, "
+             "database and login: add a line host:port:database:login:password for them")
+      .arg(shown);
+}
+
 }  // namespace
 
 QString ConnectionMessage(PGconn* connection) {
@@ -99,6 +199,17 @@ void ThrowServerError(PGconn* connection, const PGresult* result, Request reques
     ThrowDatabaseError(WithServerText(CancelledWords(request), ServerMessage(connection, result)));
   }
   ThrowDatabaseError(ServerMessage(connection, result));
+}
+
+void ThrowConnectFailure(PGconn* connection, Opening opening) {
+  const QString text = ConnectionMessage(connection);
+  if (PQconnectionNeedsPassword(connection)) {
+    ThrowDatabaseError(WithServerText(PasswordWords(connection), text));
+  }
+  if (const QString limit = ConnectionLimitOf(text); !limit.isEmpty()) {
+    ThrowDatabaseError(WithServerText(LimitWords(limit, opening), text));
+  }
+  ThrowDatabaseError(text);
 }
 
 bool EndsSession(const PGresult* result) {

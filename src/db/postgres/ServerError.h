@@ -27,6 +27,17 @@ enum class Request {
 [[noreturn]] void ThrowServerError(PGconn* connection, const PGresult* result,
                                    Request request = Request::Read);
 
+// Which connection failed to open, for a message that says what it was for.
+enum class Opening {
+  Session,  // the session's own connection
+  Fetch,    // the second connection, with the same login, that a table's rows are read on
+};
+
+// Throws core::EOleException for a connection that failed to open: libpq's text, after what it
+// means when the server has no connection left for the login or asks for a password the
+// program does not have (a password file that others may read is not used).
+[[noreturn]] void ThrowConnectFailure(PGconn* connection, Opening opening);
+
 // Whether an error or notice says that the server ends the session: an administrator's
 // pg_terminate_backend (57P01), a shutdown or restart (57P02), an idle-session timeout (57P05),
 // or any other fatal error.
