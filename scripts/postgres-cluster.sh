@@ -10,6 +10,10 @@
 #   postgres-cluster.sh crash STATE_FOLDER   kills every process of it at once (SIGKILL), as a
 #                                            power cut would end them, and starts it again, which
 #                                            recovers from its log, for the fault tests
+#   postgres-cluster.sh start-standby STATE_FOLDER PRIMARY_STATE_FOLDER
+#                                            starts a hot standby of the server started in
+#                                            PRIMARY_STATE_FOLDER (it serves reads only, replaying
+#                                            what the primary writes) and writes its conninfo
 #   postgres-cluster.sh run COMMAND...       starts one, runs COMMAND with PGHOST, PGPORT, PGUSER,
 #                                            PGDATABASE and ORDERS_TEST_POSTGRES_CONNINFO_FILE set,
 #                                            and stops it when COMMAND ends
@@ -49,11 +53,9 @@ as_owner() {
   fi
 }
 
-start_cluster() {
-  local state="$1" bin folder
-  mkdir -p "$state"
-  [ -f "$state/folder" ] && stop_cluster "$state"  # one left behind by an interrupted run
-  bin="$(server_bin_folder)"
+# A fresh folder for a cluster, owned by the user that runs the server, named in STATE/folder.
+new_cluster_folder() {
+  local state="$1" folder
   folder="$(mktemp -d "${TMPDIR:-/tmp}/orders-postgres.XXXXXX")"
   echo "$folder" >"$state/folder"
   if [ "$(id -u)" -eq 0 ]; then
@@ -61,6 +63,15 @@ start_cluster() {
     chown postgres: "$folder"
   fi
   chmod 700 "$folder"
+  echo "$folder"
+}
+
+start_cluster() {
+  local state="$1" bin folder
+  mkdir -p "$state"
+  [ -f "$state/folder" ] && stop_cluster "$state"  # one left behind by an interrupted run
+  bin="$(server_bin_folder)"
+  folder="$(new_cluster_folder "$state")"
 
   as_owner "$bin/initdb" -D "$folder/data" -U "$superuser" -E UTF8 --locale=C.UTF-8 \
     --auth-local=trust --auth-host=reject -N >"$folder/initdb.log" 2>&1 ||
@@ -81,6 +92,25 @@ EOF
   "$bin/psql" -X -q -v ON_ERROR_STOP=1 -h "$folder" -p "$port" -U "$superuser" -d postgres \
     -c "CREATE DATABASE $database" -c "CREATE ROLE password_users NOLOGIN" >/dev/null ||
     fail "the test database could not be made"
+  echo "host=$folder port=$port user=$superuser dbname=$database" >"$state/conninfo"
+}
+
+start_standby() {
+  local state="$1" primary_state="$2" bin folder primary
+  [ -f "$primary_state/folder" ] || fail "no server was started in $primary_state"
+  primary="$(cat "$primary_state/folder")"
+  mkdir -p "$state"
+  [ -f "$state/folder" ] && stop_cluster "$state"
+  bin="$(server_bin_folder)"
+  folder="$(new_cluster_folder "$state")"
+  # A copy of the primary that follows it (-R writes standby.signal and primary_conninfo); the
+  # primary lets its superuser replicate over the socket, as initdb's pg_hba.conf does.
+  as_owner "$bin/pg_basebackup" -h "$primary" -p "$port" -U "$superuser" -D "$folder/data" -R \
+    --checkpoint=fast -X stream >"$folder/basebackup.log" 2>&1 ||
+    fail "the standby could not be copied: $(cat "$folder/basebackup.log")"
+  as_owner sh -c "echo \"unix_socket_directories = '$folder'\" >>'$folder/data/postgresql.conf'"
+  as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start >/dev/null ||
+    fail "the standby did not start: $(cat "$folder/server.log" 2>/dev/null)"
   echo "host=$folder port=$port user=$superuser dbname=$database" >"$state/conninfo"
 }
 
@@ -162,6 +192,10 @@ case "${1:-}" in
     [ $# -eq 2 ] || fail "usage: $0 start STATE_FOLDER"
     start_cluster "$2"
     ;;
+  start-standby)
+    [ $# -eq 3 ] || fail "usage: $0 start-standby STATE_FOLDER PRIMARY_STATE_FOLDER"
+    start_standby "$2" "$3"
+    ;;
   stop)
     [ $# -eq 2 ] || fail "usage: $0 stop STATE_FOLDER"
     stop_cluster "$2"
@@ -180,7 +214,7 @@ case "${1:-}" in
     run_with_cluster "$@"
     ;;
   *)
-    fail "usage: $0 start STATE_FOLDER | stop STATE_FOLDER | restart STATE_FOLDER |" \
-      "crash STATE_FOLDER | run COMMAND..."
+    fail "usage: $0 start STATE_FOLDER | start-standby STATE_FOLDER PRIMARY_STATE_FOLDER |" \
+      "stop STATE_FOLDER | restart STATE_FOLDER | crash STATE_FOLDER | run COMMAND..."
     ;;
 esac

@@ -122,12 +122,16 @@ class PasswordLogin : public testing::Test {
   }
   void usePasswordFile(const QString& password) {
     const QString path = folder_.filePath(QStringLiteral("pgpass"));
+    writePasswordFile(path, user_, password, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    qputenv("PGPASSFILE", QFile::encodeName(path));
+  }
+  static void writePasswordFile(const QString& path, const QString& login, const QString& password,
+                                QFileDevice::Permissions permissions) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QStringLiteral("*:*:*:%1:%2\n").arg(user_, password).toUtf8());
+    file.write(QStringLiteral("*:*:*:%1:%2\n").arg(login, password).toUtf8());
     file.close();
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    qputenv("PGPASSFILE", QFile::encodeName(path));
+    ASSERT_TRUE(file.setPermissions(permissions));
   }
   QString connectionString() const {
     return QStringLiteral("Provider=PostgreSQL;Data Source=\"%1\";User ID=%2")
@@ -159,6 +163,93 @@ TEST_F(PasswordLogin, NoPasswordAnywhereFailsWithTheServersText) {
   qputenv("PGPASSFILE", "/nonexistent-folder/pgpass");
   EXPECT_TRUE(ConnectMessage(connectionString()).contains(QStringLiteral("no password supplied")));
 }
+
+// A password file that libpq does not use, or that has no password for the login: the message
+// says which file was looked at and what to do, and never shows a password.
+struct PasswordFileCase {
+  std::string name;
+  QString fileName;  // in the test's folder; empty: no file at all
+  QFileDevice::Permissions permissions;
+  bool forThisLogin = true;           // the file's line is for the test's login, else another's
+  bool namedByTheDataSource = false;  // passfile= in the Data Source, else PGPASSFILE
+  bool inTheHomeFolder = false;       // HOME is the test's folder, shown as ~
+  QString words;                      // the program's message; %1 the file as shown
+  friend void PrintTo(const PasswordFileCase& passwordFile, std::ostream* out) {
+    *out << passwordFile.name;
+  }
+};
+
+class PasswordFileNotUsable : public PasswordLogin,
+                              public testing::WithParamInterface<PasswordFileCase> {
+ protected:
+  void TearDown() override {
+    qputenv("HOME", home_);
+    PasswordLogin::TearDown();
+  }
+  const QByteArray home_ = qgetenv("HOME");
+};
+
+TEST_P(PasswordFileNotUsable, SaysWhatIsWrongWithTheFileAndKeepsLibpqsText) {
+  const PasswordFileCase& passwordFile = GetParam();
+  const QString name =
+      passwordFile.fileName.isEmpty() ? QStringLiteral("pgpass") : passwordFile.fileName;
+  const QString path = folder_.filePath(name);
+  if (!passwordFile.fileName.isEmpty()) {
+    writePasswordFile(path, passwordFile.forThisLogin ? user_ : QStringLiteral("someone_else"),
+                      QStringLiteral("right-one"), passwordFile.permissions);
+  }
+  if (passwordFile.inTheHomeFolder) qputenv("HOME", QFile::encodeName(folder_.path()));
+  QString settings = connectionString();
+  if (passwordFile.namedByTheDataSource) {
+    settings.replace(QStringLiteral("\";User ID"),
+                     QStringLiteral(" passfile=%1\";User ID").arg(path));
+  } else {
+    qputenv("PGPASSFILE", QFile::encodeName(path));
+  }
+  const QString shown = passwordFile.inTheHomeFolder ? QStringLiteral("~/") + name : path;
+  const QString message = ConnectMessage(settings);
+  EXPECT_TRUE(message.startsWith(passwordFile.words.arg(shown) + QStringLiteral(" (")))
+      << message.toStdString();
+  EXPECT_TRUE(message.endsWith(QStringLiteral("fe_sendauth: no password supplied)")))
+      << message.toStdString();
+  EXPECT_FALSE(message.contains(QStringLiteral("right-one")));
+}
+
+const QString kOpenToOthers = QStringLiteral(
+    "The server asks for a password, and the password file %1 can be read by others, so it is "
+    "not used; make it private with chmod 600 %1");
+constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+INSTANTIATE_TEST_SUITE_P(
+    Passwords, PasswordFileNotUsable,
+    testing::Values(
+        PasswordFileCase{"ReadableByEveryone", QStringLiteral("pgpass"),
+                         kPrivate | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, false,
+                         false, kOpenToOthers},
+        PasswordFileCase{"ReadableByItsGroup", QStringLiteral("pgpass"),
+                         kPrivate | QFileDevice::ReadGroup, true, false, false, kOpenToOthers},
+        PasswordFileCase{"WritableByOthers", QStringLiteral("pgpass"),
+                         kPrivate | QFileDevice::WriteOther, true, false, false,
+                         QStringLiteral("The server asks for a password, and the password file "
+                                        "%1 can be changed by others, so it is not used; make "
+                                        "it private with chmod 600 %1")},
+        PasswordFileCase{"InTheHomeFolder", QStringLiteral(".pgpass"),
+                         kPrivate | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, false,
+                         true, kOpenToOthers},
+        PasswordFileCase{"NamedByTheDataSource", QStringLiteral("pgpass"),
+                         kPrivate | QFileDevice::ReadGroup | QFileDevice::ReadOther, true, true,
+                         false, kOpenToOthers},
+        PasswordFileCase{"PrivateWithoutThisLogin", QStringLiteral("pgpass"), kPrivate, false,
+                         false, false,
+                         QStringLiteral("The server asks for a password, and the password file "
+                                        "%1 holds none for this server, database and login: add "
+                                        "a line host:port:database:login:password for them")},
+        PasswordFileCase{"NoFile", QString(), kPrivate, true, false, false,
+                         QStringLiteral("The server asks for a password, and there is no "
+                                        "password file %1: put the password there, in a line "
+                                        "host:port:database:login:password, and make the file "
+                                        "private with chmod 600 %1")}),
+    CaseName());
 
 using db::ColumnType;
 

@@ -51,7 +51,7 @@ TransactionName BeginTransaction(ServerSession& session) {
     const ResultHandle result = TakeAnswer(server);
     if (!Succeeded(result.get()) || PQntuples(result.get()) != 1 || PQnfields(result.get()) != 2) {
       if (PQstatus(server) == CONNECTION_OK) RollBack(server);
-      ThrowServerError(server, result.get());
+      ThrowServerError(server, result.get(), Request::Change);
     }
     TransactionName name;
     name.id = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
@@ -229,9 +229,11 @@ SentChange SendChange(ServerSession& session, const QString& text,
   if (!answer.lost) {
     if (!Succeeded(answer.change.get())) {
       RollBack(server);  // the failed change left its transaction open
-      ThrowServerError(server, answer.change.get());
+      ThrowServerError(server, answer.change.get(), Request::Change);
     }
-    if (!Succeeded(answer.commit.get())) ThrowServerError(server, answer.commit.get());
+    if (!Succeeded(answer.commit.get())) {
+      ThrowServerError(server, answer.commit.get(), Request::Change);
+    }
     sent.answer = std::move(answer.change);
     return sent;
   }

@@ -36,7 +36,7 @@ ConnectionHandle OpenFetchConnection(const ServerLogin& login) {
   const std::vector<const char*> values = Pointers(login.values);
   ConnectionHandle connection(PQconnectdbParams(keywords.data(), values.data(), 1));
   if (PQstatus(connection.get()) != CONNECTION_OK) {
-    ThrowDatabaseError(ConnectionMessage(connection.get()));
+    ThrowConnectFailure(connection.get(), Opening::Fetch);
   }
   return connection;
 }
@@ -69,7 +69,7 @@ void ServerSession::open() {
   endedByServer_ = false;
   tables_.clear();
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
-  if (PQstatus(connection_) != CONNECTION_OK) ThrowDatabaseError(ConnectionMessage(connection_));
+  if (PQstatus(connection_) != CONNECTION_OK) ThrowConnectFailure(connection_, Opening::Session);
   passNotice_ = PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);
   configure();
 }
