@@ -49,9 +49,15 @@ TransactionName BeginTransaction(ServerSession& session) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
     const ResultHandle result = TakeAnswer(server);
-    if (!Succeeded(result.get()) || PQntuples(result.get()) != 1 || PQnfields(result.get()) != 2) {
+    if (!Succeeded(result.get())) {
       if (PQstatus(server) == CONNECTION_OK) RollBack(server);
       ThrowServerError(server, result.get(), Request::Change);
+    }
+    if (PQntuples(result.get()) != 1 || PQnfields(result.get()) != 2) {
+      RollBack(server);
+      ThrowDatabaseError(QStringLiteral(
+          "The server answered the start of the change with something else than its transaction's "
+          "number; nothing was stored"));
     }
     TransactionName name;
     name.id = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
