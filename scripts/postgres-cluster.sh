@@ -83,8 +83,10 @@ start_cluster() {
 listen_addresses = ''
 unix_socket_directories = '$folder'
 port = $port
+# Nothing is flushed to the disk, as befits a throwaway server. A commit is still handed to the
+# kernel before it is acknowledged (synchronous_commit stays on), so that a crash of the server's
+# processes, which the fault tests make, keeps every change it acknowledged, as a real disk would.
 fsync = off
-synchronous_commit = off
 full_page_writes = off
 EOF
   as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start >/dev/null ||

@@ -1,6 +1,8 @@
-// While a client posts edits and inserts through the data layer in a loop, the server it writes to
-// is restarted, and the client's session is ended with pg_terminate_backend, again and again.
-// Counts what became of every change: stored, lost, stored twice, refused (by what the message
+// While two clients take turns posting edits and inserts through the data layer, the server they
+// write to is restarted, crashed (every process killed at once, then recovered from its log) and
+// the clients' sessions are ended with pg_terminate_backend, again and again. A crash lets the
+// server give a transaction id out again, often to the other client. Counts what became of every
+// change: stored, lost (shown stored but not stored), stored twice, refused (by what the message
 // said), and recovered without a message. No change may be lost or stored twice, and every
 // failure shown must say truthfully what happened to the change.
 
@@ -23,15 +25,17 @@ namespace {
 
 const QString kClientName = QStringLiteral("fault_test_client");
 constexpr int kOrders = 30;
-constexpr int kRestarts = 3;
-constexpr int kTerminations = 6;
-constexpr int kAttemptsPerChange = 40;  // a user posting again, 250 ms apart: ten seconds
+constexpr int kRestarts = 2;
+constexpr int kCrashes = 3;
+constexpr int kTerminations = 5;
+constexpr int kAttemptsPerChange = 80;  // a user posting again, 125 ms apart: ten seconds
 constexpr qint64 kLongestRunMilliseconds = 90000;
 
 // What the messages shown to the user may say, each true of the change it was shown for.
-enum class Said { NothingStored, NotKnownYet, Other };
+enum class Said { NothingStored, NotKnownYet, CannotTell, Other };
 
 Said WhatWasSaid(const QString& message) {
+  if (message.contains(QStringLiteral("cannot be told"))) return Said::CannotTell;
   if (message.contains(QStringLiteral("nothing was stored"))) return Said::NothingStored;
   if (message.contains(QStringLiteral("not known yet")) ||
       message.contains(QStringLiteral("still not known"))) {
@@ -55,17 +59,26 @@ class Disruptions {
   QString failure() const { return failure_; }
 
  private:
+  enum class Disruption { Restart, Crash, Termination };
+
   void run() {
-    std::vector<bool> restarts(kRestarts, true);
-    restarts.resize(kRestarts + kTerminations, false);
-    std::shuffle(restarts.begin(), restarts.end(), random_);
+    std::vector<Disruption> disruptions(kRestarts, Disruption::Restart);
+    disruptions.resize(kRestarts + kCrashes, Disruption::Crash);
+    disruptions.resize(kRestarts + kCrashes + kTerminations, Disruption::Termination);
+    std::shuffle(disruptions.begin(), disruptions.end(), random_);
     try {
-      for (const bool restart : restarts) {
+      for (const Disruption disruption : disruptions) {
         QThread::msleep(800 + random_() % 1700);
-        if (restart) {
-          server_.restartServer();
-        } else {
-          terminated_ += server_.terminateSessions(kClientName);
+        switch (disruption) {
+          case Disruption::Restart:
+            server_.restartServer();
+            break;
+          case Disruption::Crash:
+            server_.crashServer();
+            break;
+          case Disruption::Termination:
+            terminated_ += server_.terminateSessions(kClientName);
+            break;
         }
         ++count_;
       }
@@ -93,6 +106,7 @@ struct Counts {
   std::map<QString, int> refusedBy;  // messages shown, by their text
   int refusedNothingStored = 0;
   int refusedNotKnownYet = 0;
+  int refusedCannotTell = 0;  // given up, as the message says, to look first
   int refusedOther = 0;
   int refreshes = 0;         // reads done
   int refreshesRefused = 0;  // reads refused while the server could not be reached
@@ -121,96 +135,159 @@ class Recoveries {
   bool refusedSince_ = false;
 };
 
-// The client: one change after another, each posted again after a refusal, as a user would.
-void RunClient(OrdersTable& orders, Disruptions& disruptions, std::mt19937_64& random,
-               Counts& counts, std::map<qint64, qint64>& expected, std::set<qint64>& inserted) {
+// What the clients were told was stored, and what may or may not be.
+struct Outcomes {
+  std::map<qint64, qint64> expected;  // order number to the version last shown stored
+  std::set<qint64> inserted;          // versions of the orders shown inserted
+  std::set<qint64> eitherWay;         // versions the user was told cannot be told
+};
+
+// One user: one change after another, each posted again after a refusal, as a user would. It
+// edits only the orders whose number has its parity, so that the two never change the same row.
+class Client {
+ public:
+  Client(const QString& connectionString, int parity, const Disruptions& disruptions)
+      : parity_(parity), orders_(connectionString), recoveries_(disruptions) {
+    orders_.table->Open();
+  }
+
+  // One attempt at the change under way, after starting a new one when none is.
+  void takeTurn(std::mt19937_64& random, qint64& lastVersion, Counts& counts, Outcomes& outcomes) {
+    if (!pending_) startChange(random, lastVersion, counts);
+    recoveries_.starting();
+    try {
+      orders_.table->Post();
+    } catch (const core::Exception& refusal) {
+      refused(refusal.Message(), counts, outcomes);
+      return;
+    }
+    pending_ = false;
+    counts.recoveredSilently += recoveries_.succeeded();
+    ++counts.stored;
+    outcomes.expected[orders_.orderNumber->AsInteger()] = version_;
+    if (insert_) outcomes.inserted.insert(version_);
+    if (version_ / 2 % 10 == 0) refresh(counts);
+  }
+
+ private:
+  void startChange(std::mt19937_64& random, qint64& lastVersion, Counts& counts) {
+    ++lastVersion;
+    version_ = lastVersion * 2 + parity_;
+    insert_ = random() % 10 < 3;
+    attempts_ = 0;
+    pending_ = true;
+    ++counts.posted;
+    if (insert_) {
+      orders_.table->Insert();
+    } else {
+      moveToAnOrderOfMine(static_cast<int>(random() % kOrders));
+      orders_.table->Edit();
+    }
+    WriteVersion(orders_, version_);
+  }
+
+  void moveToAnOrderOfMine(int start) {
+    data::TADOTable& table = *orders_.table;
+    table.First();
+    table.MoveBy(start);
+    for (int step = 0; step < 2 * table.RecordCount(); ++step) {
+      if (orders_.orderNumber->AsInteger() % 2 == parity_) return;
+      if (table.Eof()) {
+        table.First();
+      } else {
+        table.Next();
+      }
+    }
+  }
+
+  void refused(const QString& message, Counts& counts, Outcomes& outcomes) {
+    recoveries_.refused();
+    ++counts.refusedBy[message.section(QLatin1Char(':'), 0, 0).left(120)];
+    ++attempts_;
+    switch (WhatWasSaid(message)) {
+      case Said::NothingStored:
+        ++counts.refusedNothingStored;
+        break;
+      case Said::NotKnownYet:
+        ++counts.refusedNotKnownYet;
+        break;
+      case Said::CannotTell:
+        // The user is told to look before posting again: this one goes either way.
+        ++counts.refusedCannotTell;
+        outcomes.eitherWay.insert(version_);
+        giveUp();
+        return;
+      case Said::Other:
+        ++counts.refusedOther;
+        break;
+    }
+    if (attempts_ == kAttemptsPerChange) {
+      ++counts.givenUp;
+      giveUp();
+    }
+    QThread::msleep(125);
+  }
+
+  void giveUp() {
+    orders_.table->Cancel();
+    pending_ = false;
+  }
+
+  // A read now and then: Refresh is sent once more on a new connection when it is lost.
+  void refresh(Counts& counts) {
+    recoveries_.starting();
+    try {
+      orders_.table->Refresh();
+      ++counts.refreshes;
+      counts.recoveredSilently += recoveries_.succeeded();
+    } catch (const core::Exception& refusal) {
+      recoveries_.refused();
+      ++counts.refusedBy[QStringLiteral("Refresh: ") +
+                         refusal.Message().section(QLatin1Char(':'), 0, 0).left(100)];
+      ++counts.refreshesRefused;
+    }
+  }
+
+  int parity_;
+  OrdersTable orders_;
+  Recoveries recoveries_;
+  bool pending_ = false;  // a change is under way, posted `attempts_` times so far
+  bool insert_ = false;
+  qint64 version_ = 0;  // of the change under way: odd for one client, even for the other
+  int attempts_ = 0;
+};
+
+// The two clients take turns, one attempt each, so that one of them posts while the other's
+// change waits to be settled.
+void RunClients(Client& first, Client& second, Disruptions& disruptions, std::mt19937_64& random,
+                Counts& counts, Outcomes& outcomes) {
   QElapsedTimer clock;
   clock.start();
-  Recoveries recoveries(disruptions);
-  for (qint64 version = 1; !disruptions.done() && clock.elapsed() < kLongestRunMilliseconds;
-       ++version) {
-    const bool insert = random() % 10 < 3;
-    ++counts.posted;
-    bool stored = false;
-    for (int attempt = 0; attempt < kAttemptsPerChange && !stored; ++attempt) {
-      recoveries.starting();
-      try {
-        if (attempt == 0) {
-          if (insert) {
-            orders.table->Insert();
-          } else {
-            orders.table->First();
-            orders.table->MoveBy(static_cast<int>(random() % kOrders));
-            orders.table->Edit();
-          }
-          WriteVersion(orders, version);
-        }
-        orders.table->Post();
-        stored = true;
-        counts.recoveredSilently += recoveries.succeeded();
-      } catch (const core::Exception& refusal) {
-        recoveries.refused();
-        const QString message = refusal.Message();
-        ++counts.refusedBy[message.section(QLatin1Char(':'), 0, 0).left(120)];
-        switch (WhatWasSaid(message)) {
-          case Said::NothingStored:
-            ++counts.refusedNothingStored;
-            break;
-          case Said::NotKnownYet:
-            ++counts.refusedNotKnownYet;
-            break;
-          case Said::Other:
-            ++counts.refusedOther;
-            break;
-        }
-        QThread::msleep(250);
-      }
-    }
-    if (!stored) {
-      ++counts.givenUp;
-      orders.table->Cancel();
-      continue;
-    }
-    ++counts.stored;
-    expected[orders.orderNumber->AsInteger()] = version;
-    if (insert) inserted.insert(version);
-    if (version % 10 == 0) {
-      // A read now and then: Refresh is sent once more on a new connection when it is lost.
-      recoveries.starting();
-      try {
-        orders.table->Refresh();
-        ++counts.refreshes;
-        counts.recoveredSilently += recoveries.succeeded();
-      } catch (const core::Exception& refusal) {
-        recoveries.refused();
-        ++counts.refusedBy[QStringLiteral("Refresh: ") +
-                           refusal.Message().section(QLatin1Char(':'), 0, 0).left(100)];
-        ++counts.refreshesRefused;
-      }
-    }
-    QThread::msleep(random() % 40);
+  qint64 lastVersion = 0;
+  for (int turn = 0; !disruptions.done() && clock.elapsed() < kLongestRunMilliseconds; ++turn) {
+    (turn % 2 == 0 ? first : second).takeTurn(random, lastVersion, counts, outcomes);
+    QThread::msleep(random() % 20);
   }
 }
 
 int RunFaults(const QString& sampleTool) {
   db::InitializeDatabaseLayer();
   StressDatabase database(Engine::Postgres, sampleTool, kOrders);
-  std::map<qint64, qint64> expected;  // order number to the version last shown stored
-  for (const auto& [key, order] : database.storedOrders()) expected[key] = 0;
+  Outcomes outcomes;
+  for (const auto& [key, order] : database.storedOrders()) outcomes.expected[key] = 0;
   const quint64 seed = std::random_device{}();
   std::printf("fault test: seed %llu\n", static_cast<unsigned long long>(seed));
   std::mt19937_64 random(seed);
-  OrdersTable orders(database.connectionString(kClientName));
-  orders.table->Open();
   Disruptions disruptions(*database.server(), random());
+  Client first(database.connectionString(kClientName), 0, disruptions);
+  Client second(database.connectionString(kClientName), 1, disruptions);
   Counts counts;
-  std::set<qint64> inserted;
   disruptions.start();
   try {
-    RunClient(orders, disruptions, random, counts, expected, inserted);
+    RunClients(first, second, disruptions, random, counts, outcomes);
   } catch (const core::Exception& failure) {
     disruptions.join();
-    std::printf("fault test: the client failed outside a Post: %s\n", failure.what());
+    std::printf("fault test: a client failed outside a Post: %s\n", failure.what());
     return 1;
   }
   disruptions.join();
@@ -227,36 +304,39 @@ int RunFaults(const QString& sampleTool) {
   for (const auto& [key, order] : stored) {
     const std::optional<qint64> version = VersionOf(order);
     if (version) ++rowsOfVersion[*version];
-    const auto wanted = expected.find(key);
-    if (wanted == expected.end()) {
-      ++unexpected;  // an insert never shown stored
-    } else if (!version || *version != wanted->second) {
+    const bool eitherWay = version && outcomes.eitherWay.contains(*version);
+    const auto wanted = outcomes.expected.find(key);
+    if (wanted == outcomes.expected.end()) {
+      if (!eitherWay) ++unexpected;  // an insert never shown stored
+    } else if ((!version || *version != wanted->second) && !eitherWay) {
       ++lost;
     }
   }
-  for (const auto& [key, version] : expected) {
+  for (const auto& [key, version] : outcomes.expected) {
     if (!stored.contains(key)) ++lost;
   }
-  for (const qint64 version : inserted) {
-    if (rowsOfVersion[version] > 1) storedTwice += rowsOfVersion[version] - 1;
+  for (const auto& [version, rows] : rowsOfVersion) {
+    if (version != 0 && rows > 1) storedTwice += rows - 1;  // 0: the sample's own rows
   }
 
   std::printf(
-      "fault test: %d disruptions (%d restarts, %d sessions ended by pg_terminate_backend)\n",
-      disruptions.count(), kRestarts, disruptions.terminated());
+      "fault test: %d disruptions (%d restarts, %d crashes, %d sessions ended by "
+      "pg_terminate_backend)\n",
+      disruptions.count(), kRestarts, kCrashes, disruptions.terminated());
   std::printf(
-      "fault test: %d changes posted (%zu inserts): %d stored, %d lost, %d stored twice, %d "
-      "given up, %d rows stored that were never shown stored; %d disruptions recovered from "
-      "without "
-      "a message\n",
-      counts.posted, inserted.size(), counts.stored, lost, storedTwice, counts.givenUp, unexpected,
-      counts.recoveredSilently);
+      "fault test: %d changes posted (%zu inserts) by two clients: %d stored, %d lost (shown "
+      "stored but not stored), %d stored twice, %d given up, %d rows stored that were never shown "
+      "stored; %d disruptions recovered from without a message\n",
+      counts.posted, outcomes.inserted.size(), counts.stored, lost, storedTwice, counts.givenUp,
+      unexpected, counts.recoveredSilently);
   std::printf(
       "fault test: %d refusals of a change shown: %d said nothing was stored, %d said the outcome "
-      "was not known yet, %d said something else; %d refreshes done, %d refused\n",
-      counts.refusedNothingStored + counts.refusedNotKnownYet + counts.refusedOther,
-      counts.refusedNothingStored, counts.refusedNotKnownYet, counts.refusedOther, counts.refreshes,
-      counts.refreshesRefused);
+      "was not known yet, %d said it cannot be told (given up to look first), %d said something "
+      "else; %d refreshes done, %d refused\n",
+      counts.refusedNothingStored + counts.refusedNotKnownYet + counts.refusedCannotTell +
+          counts.refusedOther,
+      counts.refusedNothingStored, counts.refusedNotKnownYet, counts.refusedCannotTell,
+      counts.refusedOther, counts.refreshes, counts.refreshesRefused);
   for (const auto& [message, times] : counts.refusedBy) {
     std::printf("fault test:   %dx %s\n", times, qPrintable(message));
   }
