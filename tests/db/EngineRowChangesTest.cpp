@@ -326,6 +326,10 @@ struct LockCase {
 };
 
 const QString kStored = QStringLiteral("(no exception)");
+const char* const kFileLocked =
+    "The database file is locked by another program that is changing it, and it did not let go "
+    "within 3 seconds; nothing was stored. Try again when the other program has finished "
+    "(database is locked)";
 const QString kRowLocked = QStringLiteral(
     "The row is locked by another user who is changing it; try again when they have finished");
 
@@ -342,7 +346,9 @@ TEST_P(EngineLocks, AChangeMeetingALockFailsWithAClearMessageAndWorksOnceRelease
                 orders_->updateRow(0, {{kFreight, qint64{10000}}});
               }),
               expected);
-    if (expected != kStored) EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
+    if (expected != kStored) {
+      EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
+    }
   }
   orders_->updateRow(0, {{kCustomer, QStringLiteral("AFTER")}});
   EXPECT_EQ(
@@ -351,9 +357,9 @@ TEST_P(EngineLocks, AChangeMeetingALockFailsWithAClearMessageAndWorksOnceRelease
       << "the other user's change was rolled back";
 }
 
-ON_EVERY_ENGINE_FOR_EACH(
-    EngineLocks, testing::Values(LockCase{"same_row", 10248, {"database is locked", kRowLocked}},
-                                 LockCase{"other_row", 10250, {"database is locked", kStored}}));
+ON_EVERY_ENGINE_FOR_EACH(EngineLocks,
+                         testing::Values(LockCase{"same_row", 10248, {kFileLocked, kRowLocked}},
+                                         LockCase{"other_row", 10250, {kFileLocked, kStored}}));
 
 // A table comes in the order of its key on every engine: SQLite keeps its rows so, while the
 // server keeps a changed row anew after the others.

@@ -268,7 +268,13 @@ TEST_F(RowChanges, ALockedDatabaseFailsWithAClearMessage) {
     orders_->updateRow(0, {{kFreight, qint64{10000}}});
   });
   database_.execute(QStringLiteral("ROLLBACK"));
-  EXPECT_EQ(message, QStringLiteral("database is locked"));
+  EXPECT_EQ(
+      message,
+      QStringLiteral(
+          "The database file is locked by another program that is changing it, and it did not let "
+          "go "
+          "within 3 seconds; nothing was stored. Try again when the other program has finished "
+          "(database is locked)"));
   EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
   EXPECT_NO_THROW(orders_->updateRow(0, {{kFreight, qint64{10000}}})) << "works once released";
 }

@@ -20,7 +20,10 @@ constexpr int kCounterRows = 3;  // the first orders of the file
 const QString kOptimisticMessage = QStringLiteral(
     "Row cannot be located for updating. Some values may have been changed since it was last read");
 const PerEngine kLockedMessage{
-    QStringLiteral("database is locked"),
+    QStringLiteral(
+        "The database file is locked by another program that is changing it, and it did not let go "
+        "within 3 seconds; nothing was stored. Try again when the other program has finished "
+        "(database is locked)"),
     QStringLiteral("The row is locked by another user who is changing it; try again when they "
                    "have finished")};
 constexpr qint64 kBusyTimeoutMilliseconds =

@@ -6,15 +6,12 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "ObservedWaits.h"
 #include "SqliteError.h"
 #include "db/DatabaseError.h"
 
 namespace db {
 namespace {
-
-// Long enough for another program's short write to finish, short enough that a locked file
-// fails with a message instead of hanging the window.
-constexpr int kBusyTimeoutMilliseconds = 3000;
 
 // SQLite opens any file, even an empty one, and only fails on the first read; the header is the
 // reliable sign of a database.
@@ -91,7 +88,7 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     if (!raw) ThrowDatabaseError(QString::fromUtf8(sqlite3_errstr(result)));
     ThrowDatabaseError(raw);
   }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  ObserveWaits(raw);
   CheckSchemaReadable(raw, absolutePath);
   EnforceForeignKeys(raw);
   ReadDoubleQuotesAsNamesOnly(raw);
@@ -108,7 +105,8 @@ DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
     if (!raw) ThrowDatabaseError(QString::fromUtf8(sqlite3_errstr(result)));
     ThrowDatabaseError(raw);
   }
-  sqlite3_busy_timeout(raw, kBusyTimeoutMilliseconds);
+  // On the fetch's own thread, which no window waits for.
+  sqlite3_busy_timeout(raw, kOthersLockLimitMilliseconds);
   ReadDoubleQuotesAsNamesOnly(raw);
   return handle;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ObservedWaits.h"
 #include "RowFetcher.h"
 #include "SqliteStatement.h"
 #include "UnchangedRow.h"
@@ -64,6 +65,7 @@ void RowWriter::appendWhereKey(BoundSql& sql, const StoredKey& key) const {
 }
 
 void RowWriter::update(RowStore& store, int position, const std::vector<ColumnValue>& changed) {
+  const ObservedRequest request;
   const std::vector<ColumnValue> values = DistinctColumns(changed);
   if (values.empty()) return;
   BoundSql sql;
@@ -95,6 +97,7 @@ void RowWriter::update(RowStore& store, int position, const std::vector<ColumnVa
 }
 
 void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnValue>& values) {
+  const ObservedRequest request;
   const std::vector<ColumnValue> distinct = DistinctColumns(values);
   BoundSql sql;
   sql << QStringLiteral("INSERT INTO ") << target_.quotedTable();
@@ -122,6 +125,7 @@ void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnVa
 }
 
 void RowWriter::remove(RowStore& store, int position) {
+  const ObservedRequest request;
   std::vector<int> everyColumn(target_.columnNames.size());
   for (std::size_t column = 0; column < everyColumn.size(); ++column) {
     everyColumn[column] = static_cast<int>(column);

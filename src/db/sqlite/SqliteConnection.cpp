@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 
+#include "ObservedWaits.h"
 #include "SqliteResultFetcher.h"
 #include "SqliteStatement.h"
 #include "TableSchema.h"
@@ -11,6 +12,7 @@ SqliteConnection::SqliteConnection(DatabaseHandle database, bool readOnly)
     : database_(database.release(), DatabaseCloser()), readOnly_(readOnly) {}
 
 std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
+  const ObservedRequest request;
   SqliteResultFetcher::Command command;
   // A table without a declared key is written back by its rowid, fetched as a hidden column.
   const std::optional<TableSchema> table = LoadTableSchema(database_.get(), QString(), tableName);
@@ -28,6 +30,7 @@ std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
 
 std::unique_ptr<Cursor> SqliteConnection::openCommand(
     const QString& text, const std::vector<CommandParameter>& parameters) {
+  const ObservedRequest request;
   SqliteResultFetcher::Command command;
   command.text = text;
   command.parameters = parameters;
@@ -36,6 +39,7 @@ std::unique_ptr<Cursor> SqliteConnection::openCommand(
 }
 
 void SqliteConnection::prepare(const QString& text) {
+  const ObservedRequest request;
   PrepareStatement(database_.get(), text);
 }
 

@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "DatabaseFile.h"
+#include "FileReaders.h"
+#include "ObservedWaits.h"
 #include "ResultColumns.h"
 #include "RowFetcher.h"
 #include "RowWriter.h"
@@ -22,6 +24,7 @@ SqliteResultFetcher::SqliteResultFetcher(SharedDatabase database, bool readOnly,
 }
 
 std::unique_ptr<FetchedRows> SqliteResultFetcher::fetch() {
+  const ObservedRequest request;
   const bool streamed = command_.streamed && !path_.isEmpty();
   if (described_) {
     if (streamed) return fetchStreamed();
@@ -83,6 +86,7 @@ RowStore SqliteResultFetcher::fetchFrom(sqlite3_stmt* statement) const {
 std::unique_ptr<FetchedRows> SqliteResultFetcher::fetchStreamed() const {
   // Copies: the fetch runs on its own thread.
   auto fetch = [path = path_, command = command_, types = storeTypes_](RowSink& sink) {
+    const ReadingFile reading(path);  // from before its read lock is taken until after it is gone
     DatabaseHandle database = OpenDatabaseForReading(path);
     // A statement that sorts or scans before its first row is interrupted as well.
     sqlite3_progress_handler(

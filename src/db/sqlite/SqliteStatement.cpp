@@ -48,7 +48,7 @@ bool StepRow(sqlite3_stmt* statement) {
   sqlite3* database = sqlite3_db_handle(statement);
   const QString message = QString::fromUtf8(sqlite3_errmsg(database));
   sqlite3_reset(statement);  // ends the statement's transaction before the error is reported
-  ThrowDatabaseError(message);
+  ThrowDatabaseError(result, message);
 }
 
 void RunStatement(sqlite3_stmt* statement) {

@@ -1,0 +1,151 @@
+// A change or read of the program's own connection to an SQLite file that has to wait (for a
+// lock, or for a long statement such as a busy trigger) tells the wait observer while it waits,
+// so that the windows keep painting and show a busy cursor; a lock held by a fetch of this
+// program is waited for until that fetch is done, one held by another program for a bounded
+// time, then reported in the program's words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <limits>
+#include <optional>
+
+#include "EngineDatabase.h"
+#include "TestDatabase.h"
+#include "db/WaitObserver.h"
+#include "db/sqlite/FileReaders.h"
+#include "db/sqlite/ObservedWaits.h"
+
+namespace {
+
+using std::chrono::milliseconds;
+
+constexpr int kFreight = 3;  // 運費, as the orders table below has its columns
+const QString kLockedByAnother = QStringLiteral(
+    "The database file is locked by another program that is changing it, and it did not let go "
+    "within 3 seconds; nothing was stored. Try again when the other program has finished "
+    "(database is locked)");
+
+// Stands for the windows: counts what it is told, and runs `onWaiting` on each call.
+class RecordingObserver : public db::WaitObserver {
+ public:
+  RecordingObserver() { db::SetWaitObserver(this); }
+  ~RecordingObserver() override { db::SetWaitObserver(nullptr); }
+
+  void waiting(milliseconds elapsed) override {
+    ++waitingCalls;
+    longestElapsed = std::max(longestElapsed, elapsed);
+    if (onWaiting) onWaiting(elapsed);
+  }
+  void finished() override { ++finishedCalls; }
+
+  std::function<void(milliseconds)> onWaiting;
+  int waitingCalls = 0;
+  int finishedCalls = 0;
+  milliseconds longestElapsed{0};
+};
+
+class SqliteWaits : public testing::Test {
+ protected:
+  void SetUp() override {
+    database_.execute(OrderTablesSql(Engine::Sqlite));
+    connection_ = database_.connect();
+    orders_ = connection_->openTable(QStringLiteral("訂貨主檔"));
+    orders_->fetchUntil(std::numeric_limits<int>::max());
+  }
+
+  QString changeFreight() {
+    return DatabaseMessageOf([&] { orders_->updateRow(0, {{kFreight, qint64{10000}}}); });
+  }
+  QString storedFreight() {
+    return database_.queryText(
+        QStringLiteral("SELECT \"運費\" FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10248"));
+  }
+
+  TestDatabase database_;
+  std::unique_ptr<db::Connection> connection_;
+  std::unique_ptr<db::Cursor> orders_;
+};
+
+TEST_F(SqliteWaits, ALockAnotherProgramHoldsIsWaitedForInViewAndThenReportedInPlainWords) {
+  RecordingObserver observer;
+  database_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  const QString message = changeFreight();
+  database_.execute(QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(message, kLockedByAnother);
+  EXPECT_EQ(storedFreight(), QStringLiteral("32.38"));
+  EXPECT_GT(observer.waitingCalls, 1) << "the windows were told again and again";
+  EXPECT_EQ(observer.finishedCalls, 1);
+}
+
+TEST_F(SqliteWaits, AChangeGoesThroughOnceAnotherProgramLetsGoOfTheLock) {
+  RecordingObserver observer;
+  database_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  bool released = false;
+  observer.onWaiting = [&](milliseconds) {
+    if (released) return;
+    database_.execute(QStringLiteral("ROLLBACK"));
+    released = true;
+  };
+  EXPECT_EQ(changeFreight(), QStringLiteral("(no exception)"));
+  EXPECT_TRUE(released);
+  EXPECT_EQ(storedFreight(), QStringLiteral("1"));
+  EXPECT_EQ(observer.finishedCalls, 1);
+}
+
+// The program's own fetch of a large table holds a read lock for as long as it reads: a change
+// from another window waits for it, past the limit another program's lock gets.
+TEST_F(SqliteWaits, ALockThisProgramsFetchHoldsIsWaitedForPastTheLimitAndTheChangeStored) {
+  RecordingObserver observer;
+  std::optional<db::ReadingFile> reading(database_.path());
+  database_.execute(QStringLiteral("BEGIN; SELECT count(*) FROM \"訂貨主檔\""));
+  const milliseconds pastTheLimit{db::kOthersLockLimitMilliseconds + 500};
+  observer.onWaiting = [&](milliseconds elapsed) {
+    if (reading && elapsed >= pastTheLimit) {
+      database_.execute(QStringLiteral("COMMIT"));  // the fetch has read its rows
+      reading.reset();
+    }
+  };
+  EXPECT_EQ(changeFreight(), QStringLiteral("(no exception)"));
+  EXPECT_FALSE(reading) << "the change went through before the fetch let go";
+  EXPECT_GE(observer.longestElapsed, pastTheLimit);
+  EXPECT_EQ(storedFreight(), QStringLiteral("1"));
+}
+
+// What the test above stands in for: the background fetch counts as this program's read of the
+// file from before it takes its lock.
+TEST(SqliteFetchReadingFile, ABackgroundFetchCountsAsThisProgramsReadWhileItRuns) {
+  TestDatabase database;
+  database.execute(OrderTablesSql(Engine::Sqlite));
+  // A scan the fetch takes a while over.
+  database.execute(QStringLiteral(
+      "INSERT INTO \"訂貨主檔\" (\"訂單號碼\", \"客戶編號\") WITH RECURSIVE n(i) AS (SELECT 20000 "
+      "UNION ALL SELECT i + 1 FROM n WHERE i < 320000) SELECT i, 'C' FROM n"));
+  const std::unique_ptr<db::Connection> connection = database.connect();
+  const std::unique_ptr<db::Cursor> orders = connection->openTable(QStringLiteral("訂貨主檔"));
+  bool seenReading = false;
+  while (orders->arriving()) {
+    seenReading = seenReading || db::ThisProgramReads(database.path());
+    orders->takeArrivedRows();
+  }
+  orders->fetchUntil(std::numeric_limits<int>::max());
+  EXPECT_TRUE(seenReading);
+  EXPECT_FALSE(db::ThisProgramReads(database.path())) << "once its rows are in";
+}
+
+// A trigger with much to do keeps the change running on the windows' thread: the windows are told
+// meanwhile, as during a wait for a lock.
+TEST_F(SqliteWaits, ALongStatementTellsTheObserverWhileItRuns) {
+  database_.execute(QStringLiteral(
+      "CREATE TABLE n (i INTEGER); INSERT INTO n WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+      "SELECT i + 1 FROM c WHERE i < 3000) SELECT i FROM c;"
+      "CREATE TRIGGER busy AFTER UPDATE ON \"訂貨主檔\" BEGIN "
+      "SELECT count(*) FROM n a, n b WHERE a.i + b.i = 0; END"));
+  RecordingObserver observer;
+  EXPECT_EQ(changeFreight(), QStringLiteral("(no exception)"));
+  EXPECT_GT(observer.waitingCalls, 0);
+  EXPECT_EQ(observer.finishedCalls, 1);
+  EXPECT_EQ(storedFreight(), QStringLiteral("1"));
+}
+
+}  // namespace
