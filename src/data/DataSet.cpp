@@ -372,11 +372,10 @@ int TDataSet::RecNo() const {
 }
 
 int TDataSet::RecordCount() const {
-  // Counting needs every row; waiting for them changes no record, only how many are known.
-  if (Active() && cursor_->arriving()) {
-    const_cast<TDataSet*>(this)->fetchRowsUntil(std::numeric_limits<int>::max());
-  }
-  return rowCount();
+  // Counting needs every row, but takes none: the records, the current one and what the controls
+  // were told all stay as they were until the rows are taken in.
+  if (!Active()) return rowCount();
+  return cursor_->countEveryRow();
 }
 
 int TDataSet::DisplayRowCount() const {

@@ -26,6 +26,11 @@ void ClientCursor::fetchUntil(int rows) {
   takeArrivedRows();
 }
 
+int ClientCursor::countEveryRow() {
+  rows_->waitForEnd();
+  return rows_->storedRows();
+}
+
 void ClientCursor::throwFetchFailure() {
   if (std::exception_ptr failure = rows_->takeFailure()) std::rethrow_exception(failure);
 }

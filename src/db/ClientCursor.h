@@ -25,6 +25,7 @@ class ClientCursor : public Cursor {
   bool arriving() const override;
   int takeArrivedRows() override;
   void fetchUntil(int rows) override;
+  int countEveryRow() override;
   void throwFetchFailure() override;
   CellValue value(int row, int column) const override;
   void updateRow(int row, const std::vector<ColumnValue>& changed) override;

@@ -41,9 +41,12 @@ class Cursor {
   virtual int takeArrivedRows() { return 0; }
   // Waits until `rows` rows are fetched or the fetch has ended, then takes them.
   virtual void fetchUntil(int rows) {}
+  // Waits until the fetch has ended and says how many rows there are then, taking none: what
+  // rowCount() counts stays as it was.
+  virtual int countEveryRow() { return rowCount(); }
   // Throws, once, the failure that ended the fetch before its end; the rows fetched stay.
   virtual void throwFetchFailure() {}
-  // Decodes the value on its first read and keeps it with the row.
+  // The value of a cell, as the row store holds it.
   virtual CellValue value(int row, int column) const = 0;
 
   // Writes the changed columns of a row, found by its key and guarded by the original values of

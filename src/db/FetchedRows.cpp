@@ -3,12 +3,22 @@
 #include <algorithm>
 #include <limits>
 #include <memory>
+#include <stdexcept>
 #include <system_error>
 
 #include "FetchStop.h"
 #include "WaitObserver.h"
 
 namespace db {
+namespace {
+
+std::atomic<bool> threadsUnavailable{false};
+
+}  // namespace
+
+void FetchedRows::SetThreadsUnavailableForTests(bool unavailable) {
+  threadsUnavailable = unavailable;
+}
 
 // The fetching thread's side: every change to the store is made under the lock.
 class FetchedRows::Sink : public RowSink {
@@ -21,6 +31,7 @@ class FetchedRows::Sink : public RowSink {
     {
       const std::lock_guard lock(rows_.mutex_);
       rows_.store_.emplace(std::move(store));
+      rows_.state_ = FetchState::Arriving;
     }
     rows_.changed_.notify_all();
   }
@@ -43,22 +54,25 @@ class FetchedRows::Sink : public RowSink {
 FetchedRows::FetchedRows(RowStore complete) : store_(std::move(complete)) {}
 
 FetchedRows::FetchedRows(Fetch fetch, int firstRows, std::chrono::milliseconds firstRowsBudget) {
-  running_ = true;
+  state_ = FetchState::Describing;  // before the thread starts: nothing else runs yet
   const auto shared = std::make_shared<const Fetch>(std::move(fetch));
   try {
+    if (threadsUnavailable) {
+      throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    }
     thread_ = std::thread([this, shared] { run(*shared); });
   } catch (const std::system_error&) {
     run(*shared);  // no thread to be had: every row is fetched here, before the rows are shown
   }
   const auto budgetEnd = std::chrono::steady_clock::now() + firstRowsBudget;
   waitUntil(firstRows, [&] {
-    if (!running_) return true;
-    if (!store_) return false;
+    if (!running()) return true;
+    if (state_ == FetchState::Describing) return false;
     const int stored = store_->rowCount();
     return stored >= firstRows || (stored > 0 && std::chrono::steady_clock::now() >= budgetEnd);
   });
   std::unique_lock lock(mutex_);
-  if (failure_ && (!store_ || store_->rowCount() == 0)) {
+  if (state_ == FetchState::Failed && (!store_ || store_->rowCount() == 0)) {
     const std::exception_ptr failure = failure_;
     lock.unlock();
     if (thread_.joinable()) thread_.join();
@@ -87,7 +101,7 @@ void FetchedRows::run(const Fetch& fetch) {
     if (!failure && !store_) failure = std::make_exception_ptr(FetchStopped());
     if (store_) store_->shrinkToFit();
     failure_ = failure;
-    running_ = false;
+    state_ = failure ? FetchState::Failed : FetchState::Complete;
   }
   changed_.notify_all();
 }
@@ -99,31 +113,34 @@ int FetchedRows::storedRows() const {
 
 bool FetchedRows::arriving() const {
   const std::lock_guard lock(mutex_);
-  return running_;
+  return running();
 }
 
 void FetchedRows::waitForRows(int rows) {
-  waitUntil(rows, [&] { return !running_ || (store_ && store_->rowCount() >= rows); });
+  waitUntil(rows, [&] { return !running() || (store_ && store_->rowCount() >= rows); });
 }
 
 void FetchedRows::waitForEnd() {
-  waitUntil(std::numeric_limits<int>::max(), [&] { return !running_; });
+  waitUntil(std::numeric_limits<int>::max(), [&] { return !running(); });
 }
 
 std::exception_ptr FetchedRows::takeFailure() {
   const std::lock_guard lock(mutex_);
-  if (!failure_ || failureTaken_) return nullptr;
-  failureTaken_ = true;
+  if (state_ != FetchState::Failed) return nullptr;
+  state_ = FetchState::FailureTold;
   return failure_;
 }
 
 bool FetchedRows::failureUntold() const {
   const std::lock_guard lock(mutex_);
-  return failure_ && !failureTaken_;
+  return state_ == FetchState::Failed;
 }
 
 template <typename Done>
 void FetchedRows::waitUntil(int rows, Done done) {
+  if (mutex_.heldByThisThread()) {
+    throw std::logic_error("a wait for rows made under the rows' lock would never end");
+  }
   const auto started = std::chrono::steady_clock::now();
   WaitObserver* observed = nullptr;
   for (;;) {

@@ -14,6 +14,46 @@
 
 namespace db {
 
+// A recursive mutex that knows whether the calling thread holds it, so that a wait that must not
+// be made under it (it would give back only one level, and never be woken) is refused at once.
+class OwnedRecursiveMutex {
+ public:
+  void lock() {
+    mutex_.lock();
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    ++depth_;
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    ++depth_;
+    return true;
+  }
+  void unlock() {
+    if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
+    mutex_.unlock();
+  }
+  // Only the holder ever stores its own id, so a thread that reads its own id holds the lock.
+  bool heldByThisThread() const {
+    return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  }
+
+ private:
+  std::recursive_mutex mutex_;
+  std::atomic<std::thread::id> owner_{};  // the holding thread; none while it is free
+  int depth_ = 0;                         // levels held by the owner; written by the owner only
+};
+
+// Where a fetch stands. The moves: Describing -> Arriving (the store begun) -> Complete, or from
+// either of the first two -> Failed -> FailureTold (its failure thrown once, where someone looks).
+enum class FetchState {
+  Describing,   // the fetch runs and has not begun its store yet
+  Arriving,     // the fetch runs and appends rows to the store
+  Complete,     // every row is in
+  Failed,       // the fetch ended before its end; nobody has been told why yet
+  FailureTold,  // ... and its failure has been handed out
+};
+
 // The rows of one result as the window's thread sees them: all fetched at once, or still arriving
 // from a fetch that runs on a thread of its own and appends them under this object's lock. The
 // window's thread reads and changes the store only through withStore(), so that it never sees a
@@ -57,14 +97,18 @@ class FetchedRows {
   // The fetch still runs: more rows may come.
   bool arriving() const;
   // Waits until `rows` rows are stored or the fetch has ended, telling the wait observer while it
-  // waits, so that the windows show that the program is busy.
+  // waits, so that the windows show that the program is busy. Throws std::logic_error when the
+  // calling thread holds the lock (inside withStore()): the fetch could never store a row.
   void waitForRows(int rows);
-  // Waits until the fetch has ended.
+  // Waits until the fetch has ended; refused under the lock as waitForRows() is.
   void waitForEnd();
   // The failure that ended the fetch, the first time it is asked for; null otherwise.
   std::exception_ptr takeFailure();
   // The fetch failed, and nobody has asked for its failure yet.
   bool failureUntold() const;
+
+  // For tests: from now on no fetch gets a thread of its own, as when none can be had.
+  static void SetThreadsUnavailableForTests(bool unavailable);
 
  private:
   class Sink;
@@ -75,17 +119,24 @@ class FetchedRows {
   template <typename Done>
   void waitUntil(int rows, Done done);
 
+  bool running() const {
+    return state_ == FetchState::Describing || state_ == FetchState::Arriving;
+  }
+
   // Recursive: a change holds it while it waits for its database, and the windows the wait
-  // observer repaints meanwhile read rows on the same thread.
-  mutable std::recursive_mutex mutex_;
+  // observer repaints meanwhile read rows on the same thread. It guards every field below but
+  // stopping_ and thread_.
+  mutable OwnedRecursiveMutex mutex_;
   std::condition_variable_any changed_;  // rows were stored, or the fetch ended
-  int wakeAtRows_ = 0;             // rows stored that wake the waiting thread; 0 while none waits
-  std::optional<RowStore> store_;  // once the fetch has described the result
-  bool running_ = false;
-  std::exception_ptr failure_;
-  bool failureTaken_ = false;
-  std::atomic<bool> stopping_{false};
-  std::thread thread_;
+  // Rows stored that wake the waiting thread; 0 while none waits. Written by the waiting thread.
+  int wakeAtRows_ = 0;
+  // The rows: empty until the fetch has described the result (then written by the fetching
+  // thread, which appends, and by the window's thread, which applies its own changes).
+  std::optional<RowStore> store_;
+  FetchState state_ = FetchState::Complete;  // written by the fetching thread, then by takeFailure
+  std::exception_ptr failure_;  // why the fetch ended early, from Failed on; set by the fetch
+  std::atomic<bool> stopping_{false};  // the owner wants no more rows; set by the destructor
+  std::thread thread_;                 // the fetching thread, when it could be had
 };
 
 }  // namespace db

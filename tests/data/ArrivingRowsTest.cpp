@@ -44,12 +44,33 @@ class ArrivingRowsTest : public EngineOrderDataTest {
 TEST_P(ArrivingRowsTest, LastAndRecordCountWaitForEveryRow) {
   data::TADOTable& orders = openOrders();
   EXPECT_EQ(orders.RecordCount(), kOrders);
+  orders.TakeArrivedRows();
   EXPECT_FALSE(orders.FetchingRows());
   orders.Close();
   openOrders().Last();
   EXPECT_EQ(currentOrder(), kOrders);
   EXPECT_TRUE(orders.Eof());
   EXPECT_EQ(orders.RecNo(), kOrders);
+}
+
+// A count is a question: it waits for the rows it counts, but takes none in, so that no record
+// moves and no control hears of rows it has not been told of, also after a Refresh whose record is
+// still to be found again.
+TEST_P(ArrivingRowsTest, RecordCountMovesNoRecordAndTellsTheControlsNothing) {
+  data::TADOTable& orders = openOrders();
+  orders.MoveBy(18999);
+  orders.Refresh();
+  const int recordBefore = orders.RecNo();
+  const int rowsBefore = orders.DisplayRowCount();
+  RecordingLink link;
+  link.SetDataSource(components().tableSource);
+  EXPECT_EQ(orders.RecordCount(), kOrders);
+  EXPECT_EQ(orders.RecNo(), recordBefore);
+  EXPECT_EQ(orders.DisplayRowCount(), rowsBefore);
+  EXPECT_EQ(link.scrolls + link.dataSetChanges + link.recordChanges, 0);
+  // Taken in, the rows move the record to the one Refresh kept, as they would have anyway.
+  takeEveryArrivingRow();
+  EXPECT_EQ(currentOrder(), 19000);
 }
 
 TEST_P(ArrivingRowsTest, AMovePastTheRowsFetchedWaitsForThem) {
