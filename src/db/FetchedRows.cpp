@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "DatabaseError.h"
 #include "FetchStop.h"
 #include "WaitObserver.h"
 
@@ -156,6 +157,12 @@ void FetchedRows::waitUntil(int rows, Done done) {
       observed = observer;
       observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(
           std::chrono::steady_clock::now() - started));
+      if (observer->stopRequested()) {
+        observer->finished();
+        // The rows go on arriving: only this wait for them ends.
+        ThrowDatabaseError(StoppedAtYourRequest(
+            QStringLiteral("the rows that have come are shown, and more keep coming")));
+      }
     }
   }
   if (observed) observed->finished();

@@ -15,6 +15,11 @@ void SetWaitObserver(WaitObserver* newObserver) {
   observedThread = std::this_thread::get_id();
 }
 
+QString StoppedAtYourRequest(const QString& stored) {
+  return QStringLiteral("The wait was stopped at your request before the database had done it; ") +
+         stored;
+}
+
 WaitObserver* CurrentWaitObserver() {
   // A fetch on a thread of its own makes the windows wait for nothing.
   return std::this_thread::get_id() == observedThread ? observer : nullptr;

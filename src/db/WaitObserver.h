@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <chrono>
 
 namespace db {
@@ -14,7 +15,15 @@ class WaitObserver {
   virtual void waiting(std::chrono::milliseconds elapsed) = 0;
   // Called once the wait that called waiting() is over, however it ended.
   virtual void finished() = 0;
+  // The user has asked, since waiting() was first called for this wait, that it stop (Esc, or
+  // closing a window). The wait then ends as soon as its database allows, storing nothing that
+  // was not stored already, and says so.
+  virtual bool stopRequested() const { return false; }
 };
+
+// The message of a request that ended because the user asked it to stop; `stored` says what
+// became of the change, if any (for a read: "nothing was changed").
+QString StoppedAtYourRequest(const QString& stored);
 
 // How often a wait tells the observer: often enough for the window to paint smoothly.
 constexpr std::chrono::milliseconds kWaitObserverInterval{50};

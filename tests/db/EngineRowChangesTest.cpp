@@ -6,6 +6,7 @@
 #include "EngineDatabase.h"
 #include "EveryEngine.h"
 #include "GoogleTestSupport.h"
+#include "RecordingWaitObserver.h"
 #include "TestDatabase.h"
 #include "db/CellValue.h"
 
@@ -334,6 +335,33 @@ const QString kRowLocked = QStringLiteral(
     "The row is locked by another user who is changing it; try again when they have finished");
 
 using EngineLocks = EngineCaseTest<LockCase>;
+using EngineLockWaits = EngineTest;
+ON_EVERY_ENGINE(EngineLockWaits);
+
+// The user stops a change that waits for another user's lock: it ends at once, storing nothing,
+// and says so; the next change once the lock is gone goes through.
+TEST_P(EngineLockWaits, AWaitTheUserStopsEndsSayingNothingWasStored) {
+  RecordingWaitObserver observer;
+  observer.stop = true;
+  {
+    const std::unique_ptr<OtherUsersTransaction> other = database_->beginOtherUsersTransaction(
+        QStringLiteral("UPDATE 訂貨主檔 SET 收貨人 = '別人' WHERE 訂單號碼 = 10248"));
+    const QString message = DatabaseMessageOf([&] {
+      orders_->updateRow(0, {{kFreight, qint64{10000}}});
+    });
+    EXPECT_TRUE(message.startsWith(QStringLiteral(
+        "The wait was stopped at your request before the database had done it; nothing was "
+        "stored")))
+        << message.toStdString();
+    EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
+  }
+  EXPECT_EQ(stored(QStringLiteral("SELECT CASE WHEN 運費 = 32.38 THEN 'same' ELSE 'other' END "
+                                  "FROM 訂貨主檔 WHERE 訂單號碼 = 10248")),
+            QStringLiteral("same"));
+  observer.stop = false;
+  orders_->updateRow(0, {{kFreight, qint64{10000}}});
+  EXPECT_EQ(orders_->value(0, kFreight).integer, 10000);
+}
 
 TEST_P(EngineLocks, AChangeMeetingALockFailsWithAClearMessageAndWorksOnceReleased) {
   const auto& [engine, lock] = GetParam();

@@ -11,8 +11,8 @@
 #include <optional>
 
 #include "EngineDatabase.h"
+#include "RecordingWaitObserver.h"
 #include "TestDatabase.h"
-#include "db/WaitObserver.h"
 #include "db/sqlite/FileReaders.h"
 #include "db/sqlite/ObservedWaits.h"
 
@@ -26,24 +26,7 @@ const QString kLockedByAnother = QStringLiteral(
     "within 3 seconds; nothing was stored. Try again when the other program has finished "
     "(database is locked)");
 
-// Stands for the windows: counts what it is told, and runs `onWaiting` on each call.
-class RecordingObserver : public db::WaitObserver {
- public:
-  RecordingObserver() { db::SetWaitObserver(this); }
-  ~RecordingObserver() override { db::SetWaitObserver(nullptr); }
-
-  void waiting(milliseconds elapsed) override {
-    ++waitingCalls;
-    longestElapsed = std::max(longestElapsed, elapsed);
-    if (onWaiting) onWaiting(elapsed);
-  }
-  void finished() override { ++finishedCalls; }
-
-  std::function<void(milliseconds)> onWaiting;
-  int waitingCalls = 0;
-  int finishedCalls = 0;
-  milliseconds longestElapsed{0};
-};
+using RecordingObserver = RecordingWaitObserver;
 
 class SqliteWaits : public testing::Test {
  protected:
@@ -60,6 +43,15 @@ class SqliteWaits : public testing::Test {
   QString storedFreight() {
     return database_.queryText(
         QStringLiteral("SELECT \"運費\" FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10248"));
+  }
+
+  // A trigger that runs a while at each change of an order.
+  void makeTheChangeBusy() {
+    database_.execute(QStringLiteral(
+        "CREATE TABLE n (i INTEGER); INSERT INTO n WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
+        "SELECT i + 1 FROM c WHERE i < 3000) SELECT i FROM c;"
+        "CREATE TRIGGER busy AFTER UPDATE ON \"訂貨主檔\" BEGIN "
+        "SELECT count(*) FROM n a, n b WHERE a.i + b.i = 0; END"));
   }
 
   TestDatabase database_;
@@ -133,14 +125,36 @@ TEST(SqliteFetchReadingFile, ABackgroundFetchCountsAsThisProgramsReadWhileItRuns
   EXPECT_FALSE(db::ThisProgramReads(database.path())) << "once its rows are in";
 }
 
+const QString kStoppedNothingStored = QStringLiteral(
+    "The wait was stopped at your request before the database had done it; nothing "
+    "was stored (%1)");
+
+TEST_F(SqliteWaits, ALockWaitTheUserStopsEndsSayingNothingWasStored) {
+  RecordingObserver observer;
+  observer.stop = true;
+  database_.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+  const QString message = changeFreight();
+  database_.execute(QStringLiteral("ROLLBACK"));
+  EXPECT_EQ(message, kStoppedNothingStored.arg(QStringLiteral("database is locked")));
+  EXPECT_EQ(storedFreight(), QStringLiteral("32.38"));
+  EXPECT_EQ(observer.finishedCalls, 1);
+  observer.stop = false;
+  EXPECT_EQ(changeFreight(), QStringLiteral("(no exception)")) << "the next change goes through";
+}
+
+TEST_F(SqliteWaits, ALongStatementTheUserStopsIsInterruptedAndItsChangeRolledBack) {
+  makeTheChangeBusy();
+  RecordingObserver observer;
+  observer.stop = true;
+  EXPECT_EQ(changeFreight(), kStoppedNothingStored.arg(QStringLiteral("interrupted")));
+  EXPECT_EQ(storedFreight(), QStringLiteral("32.38"));
+  EXPECT_EQ(orders_->value(0, kFreight).integer, 323800);
+}
+
 // A trigger with much to do keeps the change running on the windows' thread: the windows are told
 // meanwhile, as during a wait for a lock.
 TEST_F(SqliteWaits, ALongStatementTellsTheObserverWhileItRuns) {
-  database_.execute(QStringLiteral(
-      "CREATE TABLE n (i INTEGER); INSERT INTO n WITH RECURSIVE c(i) AS (SELECT 1 UNION ALL "
-      "SELECT i + 1 FROM c WHERE i < 3000) SELECT i FROM c;"
-      "CREATE TRIGGER busy AFTER UPDATE ON \"訂貨主檔\" BEGIN "
-      "SELECT count(*) FROM n a, n b WHERE a.i + b.i = 0; END"));
+  makeTheChangeBusy();
   RecordingObserver observer;
   EXPECT_EQ(changeFreight(), QStringLiteral("(no exception)"));
   EXPECT_GT(observer.waitingCalls, 0);

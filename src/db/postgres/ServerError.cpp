@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "ServerWait.h"
 #include "db/DatabaseError.h"
+#include "db/WaitObserver.h"
 
 namespace db {
 namespace {
@@ -49,7 +51,11 @@ QString ReadOnlyWords(PGconn* connection) {
 }
 
 QString CancelledWords(Request request) {
-  // The program never cancels a request itself: the server's limit or an administrator did.
+  if (LastWaitStoppedByUser()) {
+    return StoppedAtYourRequest(request == Request::Change ? QStringLiteral("nothing was stored")
+                                                           : QStringLiteral("nothing was changed"));
+  }
+  // Unless the user stopped the wait, the server's limit or an administrator cancelled it.
   const QString cause = QStringLiteral(
       "it ran past the server's time limit for one statement (statement_timeout), or an "
       "administrator cancelled it");

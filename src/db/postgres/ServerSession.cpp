@@ -114,6 +114,7 @@ void ServerSession::reconnect() {
 }
 
 PGconn* ServerSession::connection() {
+  ForgetStopsByUser();  // a new request: what the user stopped before is over
   if (!stillOpen()) reconnect();
   return connection_;
 }

@@ -16,6 +16,7 @@ namespace {
 
 std::atomic<std::chrono::milliseconds::rep> answerLimitForTests{0};
 thread_local bool insideObserver = false;  // a request from the observer would interleave
+thread_local bool lastWaitStoppedByUser = false;
 
 }  // namespace
 
@@ -44,6 +45,27 @@ ServerWait::ServerWait(PGconn* server)
         "finished"));
   }
   CountRoundTrip();
+}
+
+void ForgetStopsByUser() {
+  lastWaitStoppedByUser = false;
+}
+
+bool LastWaitStoppedByUser() {
+  return lastWaitStoppedByUser;
+}
+
+// The server stops the statement it runs and answers with an error; one that is done already
+// answers as it would have. Either way the answer is waited for as before, so that what it says
+// is what the user is told.
+void ServerWait::cancelOnTheServer() {
+  cancelSent_ = true;
+  lastWaitStoppedByUser = true;
+  if (PGcancel* cancel = PQgetCancel(server_)) {
+    char error[256];
+    PQcancel(cancel, error, sizeof error);
+    PQfreeCancel(cancel);
+  }
 }
 
 ServerWait::~ServerWait() {
@@ -75,6 +97,7 @@ void ServerWait::awaitSocket(Direction direction) {
         ~Inside() { insideObserver = false; }
       } inside;
       observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - started_));
+      if (!cancelSent_ && observer->stopRequested()) cancelOnTheServer();
     }
   }
 }

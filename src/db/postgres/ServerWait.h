@@ -52,10 +52,19 @@ class ServerWait {
   enum class Direction { Read, Write };
   void awaitSocket(Direction direction);
 
+  void cancelOnTheServer();
+
   PGconn* server_;
   std::chrono::steady_clock::time_point started_;
-  bool observed_ = false;  // the observer was told of this wait
+  bool observed_ = false;    // the observer was told of this wait
+  bool cancelSent_ = false;  // the user asked it to stop, and the server was asked to cancel
 };
+
+// Whether a wait of this thread's request under way asked the server to cancel because the user
+// asked the wait to stop: a "canceling statement" error is then the user's doing. A new request
+// forgets it.
+bool LastWaitStoppedByUser();
+void ForgetStopsByUser();
 
 // Every result of the request under way: the first failure, else the last result; null when the
 // request had none.

@@ -24,16 +24,20 @@ struct Request {
   Clock::time_point lastTold;         // when the observer was last told, or the request began
   Clock::time_point othersLockSince;  // since the lock waited for could only be another's
   bool told = false;                  // the observer has been told of a wait of this request
+  bool stopped = false;               // the user asked the wait to stop
 };
 thread_local Request request;
 
-void TellObserver(Clock::time_point now) {
-  if (!request.underWay) return;
+// Tells the observer; true when the user has asked the wait to stop.
+bool TellObserver(Clock::time_point now) {
+  if (!request.underWay) return false;
   WaitObserver* observer = CurrentWaitObserver();
-  if (!observer) return;
+  if (!observer) return false;
   request.told = true;
   request.lastTold = now;
   observer->waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - request.started));
+  if (observer->stopRequested()) request.stopped = true;
+  return request.stopped;
 }
 
 // SQLite's busy handler: `attempt` counts the retries of this one wait, from 0.
@@ -47,14 +51,18 @@ int WaitForLock(void* connection, int attempt) {
              std::chrono::milliseconds(kOthersLockLimitMilliseconds)) {
     return 0;
   }
-  if (now - request.lastTold >= kWaitObserverInterval) TellObserver(now);
+  if (now - request.lastTold >= kWaitObserverInterval && TellObserver(now)) return 0;
   std::this_thread::sleep_for(kLockRetryInterval);
   return 1;
 }
 
+// SQLite's progress handler: non-zero interrupts the statement.
 int WatchLongStatement(void*) {
+  if (request.stopped) return 1;
   const Clock::time_point now = Clock::now();
-  if (request.underWay && now - request.lastTold >= kWaitObserverInterval) TellObserver(now);
+  if (request.underWay && now - request.lastTold >= kWaitObserverInterval) {
+    return TellObserver(now) ? 1 : 0;
+  }
   return 0;
 }
 
@@ -78,6 +86,10 @@ ObservedRequest::~ObservedRequest() {
   request = Request();
   if (!told) return;
   if (WaitObserver* observer = CurrentWaitObserver()) observer->finished();
+}
+
+bool RequestStoppedByUser() {
+  return request.stopped;
 }
 
 QString LockedFileMessage(const QString& engineText) {

@@ -13,6 +13,8 @@ namespace db {
 //   that fetch has read its rows; one held by another program for kOthersLockLimit, after which
 //   the statement fails with SQLITE_BUSY (see LockedFileMessage());
 // - a statement that runs long, such as a trigger with much to do.
+// When the user asks the wait to stop, a lock wait is given up and a running statement
+// interrupted (its change rolled back), and the request fails saying so.
 void ObserveWaits(sqlite3* database);
 
 // One request of the windows' thread to the file (a change, a read), from its first statement to
@@ -35,5 +37,9 @@ constexpr int kOthersLockLimitMilliseconds = 3000;
 // The message for a statement that found the file locked by another program, with SQLite's own
 // text (`engineText`) at its end.
 QString LockedFileMessage(const QString& engineText);
+
+// Whether the request under way on this thread was stopped because the user asked the wait to
+// stop: its lock wait given up, or its statement interrupted. Nothing of it was stored.
+bool RequestStoppedByUser();
 
 }  // namespace db

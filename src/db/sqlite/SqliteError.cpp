@@ -4,6 +4,7 @@
 
 #include "ObservedWaits.h"
 #include "db/DatabaseError.h"
+#include "db/WaitObserver.h"
 
 namespace db {
 
@@ -12,7 +13,12 @@ void ThrowDatabaseError(sqlite3* database) {
 }
 
 void ThrowDatabaseError(int result, const QString& engineText) {
-  if ((result & 0xff) == SQLITE_BUSY) ThrowDatabaseError(LockedFileMessage(engineText));
+  const int primary = result & 0xff;
+  if ((primary == SQLITE_BUSY || primary == SQLITE_INTERRUPT) && RequestStoppedByUser()) {
+    ThrowDatabaseError(
+        StoppedAtYourRequest(QStringLiteral("nothing was stored (%1)").arg(engineText)));
+  }
+  if (primary == SQLITE_BUSY) ThrowDatabaseError(LockedFileMessage(engineText));
   ThrowDatabaseError(engineText);
 }
 
