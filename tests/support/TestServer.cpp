@@ -186,13 +186,24 @@ void TestServer::crashServer() {
 }
 
 void TestServer::crashServerProcess(int pid) {
+  // The server ends every other process and recovers from its log before it takes a connection,
+  // but a connection may come before it has seen the process end, and be ended with the others.
+  // Recovery discards the statistics and stamps their reset, which tells that it has run.
+  const char* statisticsReset = "SELECT stats_reset::text FROM pg_stat_bgwriter";
+  const QString resetBefore = scalar(QString::fromLatin1(statisticsReset)).toString();
   if (::kill(pid, SIGKILL) != 0) {
     throw Failure(QStringLiteral("the server process %1 could not be killed").arg(pid));
   }
-  // The server ends every other process and recovers from its log before it takes a connection.
   for (int attempt = 0; attempt < 1000; ++attempt) {
     PQreset(raw_);
+    bool recovered = false;
     if (PQstatus(raw_) == CONNECTION_OK) {
+      PGresult* reset = PQexec(raw_, statisticsReset);
+      recovered = PQresultStatus(reset) == PGRES_TUPLES_OK && PQntuples(reset) == 1 &&
+                  QString::fromUtf8(PQgetvalue(reset, 0, 0)) != resetBefore;
+      PQclear(reset);
+    }
+    if (recovered) {
       Run(raw_, QStringLiteral("SET client_min_messages = warning"));
       Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
       return;
