@@ -167,12 +167,13 @@ TEST_P(Failover, AChangeLostWithThePrimaryIsNotTakenForTheOneThatGotItsIdOnThePr
   standby_.promote();
   const TestServer& promoted = standby_.server();
   StoreAnotherUsersOrderUnder(promoted, id, "the promoted standby");
-  ASSERT_EQ(promoted.scalar(QStringLiteral("SELECT txid_status(%1)").arg(id)),
-            QStringLiteral("committed"));
+  const QString status =
+      promoted.scalar(QStringLiteral("SELECT txid_status(%1)").arg(id)).toString();
+  ASSERT_EQ(status.toStdString(), "committed");
 
   // Posting the same change again, on the promoted standby, finds the first one lost and stores
   // it once.
-  EXPECT_EQ(MessageOf([&] { change.post(*orders); }), QString());
+  EXPECT_EQ(MessageOf([&] { change.post(*orders); }).toStdString(), "");
   EXPECT_EQ(StoredCount(promoted, change.storedOnce), 1);
   EXPECT_EQ(StoredCount(promoted, QStringLiteral("\"收貨人\" = '%1'").arg(kAnotherUsersShipName)),
             1);
