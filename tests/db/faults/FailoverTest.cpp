@@ -10,7 +10,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <chrono>
-#include <limits>
 #include <memory>
 #include <stdexcept>
 
@@ -133,14 +132,7 @@ class Failover : public testing::WithParamInterface<Change>, public testing::Tes
             .arg(standby_.socketFolder())
             .arg(relay_->port())
             .arg(standby_.port());
-    connection_ = db::OpenConnection(
-        QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
-            .arg(conninfo, primary_.schema()));
-    std::unique_ptr<db::Cursor> orders = connection_->openTable(kOrders);
-    // The rows come on a connection of their own, which ends with their fetch.
-    orders->fetchUntil(std::numeric_limits<int>::max());
-    primary_.awaitSessionsEnded(primary_.schema(), 1);
-    return orders;
+    return OpenOrders(primary_, conninfo, connection_);
   }
 
   TestServer primary_;

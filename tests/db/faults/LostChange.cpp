@@ -3,10 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <QStringList>
+#include <limits>
 
 #include "core/Exception.h"
 
 using test_support::TestServer;
+
+std::unique_ptr<db::Cursor> OpenOrders(const TestServer& server, const QString& conninfo,
+                                       std::unique_ptr<db::Connection>& connection) {
+  connection = db::OpenConnection(
+      QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
+          .arg(conninfo, server.schema()));
+  std::unique_ptr<db::Cursor> orders = connection->openTable(kOrders);
+  // The rows come on a connection of their own, which ends with their fetch.
+  orders->fetchUntil(std::numeric_limits<int>::max());
+  server.awaitSessionsEnded(server.schema(), 1);
+  return orders;
+}
 
 QString TextOf(const db::Cursor& cursor, int row, int column) {
   return cursor.value(row, column).text.toString();

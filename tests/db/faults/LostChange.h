@@ -1,13 +1,15 @@
 #pragma once
 
-// The fault tests' changes whose answer is lost, on the orders table, and what a test reads of
-// them on a server: the rows stored, the transaction the server holds open for the program, and
-// another user's transaction that takes the id of the program's after a crash or a failover.
+// The fault tests' orders table as the program opens it, their changes whose answer is lost, and
+// what a test reads of them on a server: the rows stored, the transaction the server holds open
+// for the program, and another user's transaction that takes the id of the program's after a
+// crash or a failover.
 #include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 
@@ -17,6 +19,13 @@
 constexpr int kCustomer = 1;  // 客戶編號
 constexpr int kShipName = 4;  // 收貨人
 inline const QString kOrders = QStringLiteral("訂貨主檔");
+
+// The orders table opened by the program on `conninfo`, with every row fetched. Its sessions are
+// named after `server`'s schema (application_name), so that the test can find and end them.
+// `connection` takes the program's connection.
+std::unique_ptr<db::Cursor> OpenOrders(const test_support::TestServer& server,
+                                       const QString& conninfo,
+                                       std::unique_ptr<db::Connection>& connection);
 
 QString TextOf(const db::Cursor& cursor, int row, int column);
 qint64 KeyOf(const db::Cursor& cursor, int row);

@@ -7,7 +7,6 @@
 #include <QString>
 #include <chrono>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <ostream>
 
@@ -42,14 +41,7 @@ class ServerFault : public testing::Test {
       conninfo +=
           QStringLiteral(" options='-c search_path=%1 %2'").arg(server_.schema(), serverOptions);
     }
-    connection_ = db::OpenConnection(
-        QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
-            .arg(conninfo, server_.schema()));
-    std::unique_ptr<db::Cursor> orders = connection_->openTable(kOrders);
-    // The rows come on a connection of their own, which ends with their fetch.
-    orders->fetchUntil(std::numeric_limits<int>::max());
-    server_.awaitSessionsEnded(server_.schema(), 1);
-    return orders;
+    return OpenOrders(server_, conninfo, connection_);
   }
 
   int storedCount(const QString& condition = QStringLiteral("true")) const {
