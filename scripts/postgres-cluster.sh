@@ -9,11 +9,16 @@
 #                                            (pg_ctl restart -m fast), for the fault tests
 #   postgres-cluster.sh crash STATE_FOLDER   kills every process of it at once (SIGKILL), as a
 #                                            power cut would end them, and starts it again, which
-#                                            recovers from its log, for the fault tests
+#                                            recovers from its log, for the fault tests; starts
+#                                            one that `kill` left stopped
+#   postgres-cluster.sh kill STATE_FOLDER    kills every process of it as `crash` does, and leaves
+#                                            it stopped: a primary lost for good
 #   postgres-cluster.sh start-standby STATE_FOLDER PRIMARY_STATE_FOLDER
 #                                            starts a hot standby of the server started in
 #                                            PRIMARY_STATE_FOLDER (it serves reads only, replaying
 #                                            what the primary writes) and writes its conninfo
+#   postgres-cluster.sh promote STATE_FOLDER makes the standby started in STATE_FOLDER a primary,
+#                                            and returns once it takes changes
 #   postgres-cluster.sh run COMMAND...       starts one, runs COMMAND with PGHOST, PGPORT, PGUSER,
 #                                            PGDATABASE and ORDERS_TEST_POSTGRES_CONNINFO_FILE set,
 #                                            and stops it when COMMAND ends
@@ -148,11 +153,12 @@ any_alive() {
   return 1
 }
 
-crash_cluster() {
-  local state="$1" folder bin postmaster children
+# Kills every process of the server at once and clears the lock files they leave behind, so that
+# it can be started again.
+kill_cluster() {
+  local state="$1" folder postmaster children
   [ -f "$state/folder" ] || fail "no server was started in $state"
   folder="$(cat "$state/folder")"
-  bin="$(server_bin_folder)"
   postmaster="$(head -n1 "$folder/data/postmaster.pid" 2>/dev/null || true)"
   if [[ "$postmaster" =~ ^[1-9][0-9]*$ ]] && any_alive "$postmaster"; then
     # Stopped first, so that it starts no process after its children are listed: one left running
@@ -172,8 +178,31 @@ crash_cluster() {
   # Its lock files name a process that has ended, but may not have been reaped yet: the new server
   # would take that one for a server still running.
   rm -f "$folder/data/postmaster.pid" "$folder/.s.PGSQL.$port.lock"
+}
+
+crash_cluster() {
+  local state="$1" folder bin
+  kill_cluster "$state"
+  folder="$(cat "$state/folder")"
+  bin="$(server_bin_folder)"
   as_owner "$bin/pg_ctl" -D "$folder/data" -l "$folder/server.log" -w -t 60 start >/dev/null ||
     fail "the server did not start after the crash: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
+}
+
+promote_standby() {
+  local state="$1" folder bin
+  [ -f "$state/folder" ] || fail "no standby was started in $state"
+  folder="$(cat "$state/folder")"
+  bin="$(server_bin_folder)"
+  as_owner "$bin/pg_ctl" -D "$folder/data" -w -t 60 promote >/dev/null ||
+    fail "the standby was not promoted: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
+  # pg_ctl returns once the control file says so; sessions take changes once recovery has ended.
+  for _ in $(seq 1 1200); do
+    [ "$("$bin/psql" -X -q -At -h "$folder" -p "$port" -U "$superuser" -d "$database" \
+      -c "SELECT pg_is_in_recovery()" 2>/dev/null)" = f ] && return 0
+    sleep 0.05
+  done
+  fail "the promoted standby does not take changes: $(tail -n 20 "$folder/server.log" 2>/dev/null)"
 }
 
 run_state=""  # the state folder of `run`, removed at exit
@@ -210,6 +239,14 @@ case "${1:-}" in
     [ $# -eq 2 ] || fail "usage: $0 crash STATE_FOLDER"
     crash_cluster "$2"
     ;;
+  kill)
+    [ $# -eq 2 ] || fail "usage: $0 kill STATE_FOLDER"
+    kill_cluster "$2"
+    ;;
+  promote)
+    [ $# -eq 2 ] || fail "usage: $0 promote STATE_FOLDER"
+    promote_standby "$2"
+    ;;
   run)
     shift
     [ $# -ge 1 ] || fail "usage: $0 run COMMAND..."
@@ -217,6 +254,7 @@ case "${1:-}" in
     ;;
   *)
     fail "usage: $0 start STATE_FOLDER | start-standby STATE_FOLDER PRIMARY_STATE_FOLDER |" \
-      "stop STATE_FOLDER | restart STATE_FOLDER | crash STATE_FOLDER | run COMMAND..."
+      "promote STATE_FOLDER | stop STATE_FOLDER | restart STATE_FOLDER | crash STATE_FOLDER |" \
+      "kill STATE_FOLDER | run COMMAND..."
     ;;
 esac

@@ -20,12 +20,6 @@ std::runtime_error Failure(const QString& message) {
   return std::runtime_error(message.toStdString());
 }
 
-// The value of `keyword` in a plain "keyword=value ..." connection string.
-QString SettingOf(const QString& conninfo, const QString& keyword) {
-  const QRegularExpression pattern(QStringLiteral("(?:^|\\s)%1=(\\S+)").arg(keyword));
-  return pattern.match(conninfo).captured(1);
-}
-
 QString ReadServerConninfo() {
   const QString path = qEnvironmentVariable(kConninfoFileVariable);
   if (path.isEmpty()) {
@@ -62,6 +56,11 @@ void Run(pg_conn* connection, const QString& sql) {
 
 }  // namespace
 
+QString ConninfoSetting(const QString& conninfo, const QString& keyword) {
+  const QRegularExpression pattern(QStringLiteral("(?:^|\\s)%1=(\\S+)").arg(keyword));
+  return pattern.match(conninfo).captured(1);
+}
+
 QString quotedServerIdentifier(const QString& name) {
   QString quoted = name;
   quoted.replace(u'"', QLatin1String("\"\""));
@@ -77,7 +76,17 @@ TestServer::TestServer() : server_(ReadServerConninfo()) {
   Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
 }
 
+TestServer::TestServer(const QString& serverConninfo, const QString& schema)
+    : server_(serverConninfo), schema_(schema), ownsSchema_(false) {
+  raw_ = Connect(server_);
+  Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
+}
+
 TestServer::~TestServer() {
+  if (!ownsSchema_) {
+    PQfinish(raw_);
+    return;
+  }
   try {
     Run(raw_, QStringLiteral("DROP SCHEMA ") + schema_ + QStringLiteral(" CASCADE"));
   } catch (const std::runtime_error&) {
@@ -119,7 +128,8 @@ pg_conn* TestServer::connectAnother() const {
 
 QString TestServer::socketPath() const {
   return QStringLiteral("%1/.s.PGSQL.%2")
-      .arg(SettingOf(server_, QStringLiteral("host")), SettingOf(server_, QStringLiteral("port")));
+      .arg(ConninfoSetting(server_, QStringLiteral("host")),
+           ConninfoSetting(server_, QStringLiteral("port")));
 }
 
 QString TestServer::conninfoThrough(int port) const {
@@ -176,13 +186,24 @@ void TestServer::crashServer() {
 }
 
 void TestServer::crashServerProcess(int pid) {
+  // The server ends every other process and recovers from its log before it takes a connection,
+  // but a connection may come before it has seen the process end, and be ended with the others.
+  // Recovery discards the statistics and stamps their reset, which tells that it has run.
+  const char* statisticsReset = "SELECT stats_reset::text FROM pg_stat_bgwriter";
+  const QString resetBefore = scalar(QString::fromLatin1(statisticsReset)).toString();
   if (::kill(pid, SIGKILL) != 0) {
     throw Failure(QStringLiteral("the server process %1 could not be killed").arg(pid));
   }
-  // The server ends every other process and recovers from its log before it takes a connection.
   for (int attempt = 0; attempt < 1000; ++attempt) {
     PQreset(raw_);
+    bool recovered = false;
     if (PQstatus(raw_) == CONNECTION_OK) {
+      PGresult* reset = PQexec(raw_, statisticsReset);
+      recovered = PQresultStatus(reset) == PGRES_TUPLES_OK && PQntuples(reset) == 1 &&
+                  QString::fromUtf8(PQgetvalue(reset, 0, 0)) != resetBefore;
+      PQclear(reset);
+    }
+    if (recovered) {
       Run(raw_, QStringLiteral("SET client_min_messages = warning"));
       Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
       return;
@@ -192,16 +213,27 @@ void TestServer::crashServerProcess(int pid) {
   throw Failure(QStringLiteral("the test server did not recover from the crash of a process"));
 }
 
-void TestServer::runClusterScript(const QString& command) {
-  const QString state = QFileInfo(qEnvironmentVariable(kConninfoFileVariable)).path();
+void TestServer::killServer() {
+  RunClusterScript({QStringLiteral("kill"), ServerStateFolder()});
+}
+
+QString ServerStateFolder() {
+  return QFileInfo(qEnvironmentVariable(kConninfoFileVariable)).path();
+}
+
+void RunClusterScript(const QStringList& arguments) {
   QProcess script;
   script.setProcessChannelMode(QProcess::ForwardedChannels);
   script.start(QStringLiteral("bash"),
-               {QStringLiteral(ORDERS_POSTGRES_CLUSTER_SCRIPT), command, state});
+               QStringList{QStringLiteral(ORDERS_POSTGRES_CLUSTER_SCRIPT)} + arguments);
   if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit ||
       script.exitCode() != 0) {
-    throw Failure(QStringLiteral("the test server did not %1").arg(command));
+    throw Failure(QStringLiteral("postgres-cluster.sh %1 failed").arg(arguments.join(u' ')));
   }
+}
+
+void TestServer::runClusterScript(const QString& command) {
+  RunClusterScript({command, ServerStateFolder()});
   PQreset(raw_);
   if (PQstatus(raw_) != CONNECTION_OK) {
     throw Failure(QStringLiteral("the test server cannot be reached after: %1").arg(command));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 struct pg_conn;
@@ -16,6 +17,10 @@ namespace test_support {
 class TestServer {
  public:
   TestServer();
+  // The schema `schema` on another server that holds a copy of it, such as a standby of the test
+  // server (`serverConninfo` names its socket folder, port, user and database): nothing is made
+  // there, and nothing dropped.
+  TestServer(const QString& serverConninfo, const QString& schema);
   ~TestServer();
   TestServer(const TestServer&) = delete;
   TestServer& operator=(const TestServer&) = delete;
@@ -52,6 +57,9 @@ class TestServer {
   // Kills every process of the server at once, as a power cut ends them, and starts it again,
   // which recovers from its log; then connects again. Only for a server of its own, as above.
   void crashServer();
+  // Kills every process of the server as crashServer() does, and leaves it stopped, as a primary
+  // lost for good; crashServer() starts it again and connects. Only for a server of its own.
+  void killServer();
   // Kills one server process (SIGKILL): the server then ends all the others and recovers from its
   // log without a restart of its own. Waits until it takes connections again, and connects.
   void crashServerProcess(int pid);
@@ -59,10 +67,20 @@ class TestServer {
  private:
   void runClusterScript(const QString& command);
 
-  QString server_;  // socket folder, port, superuser and database, from the test command
+  QString server_;  // socket folder, port, superuser and database, from the test command or caller
   QString schema_;  // "test_" and random hexadecimal digits
+  bool ownsSchema_ = true;  // made by this, and dropped at the end
   pg_conn* raw_ = nullptr;
 };
+
+// The folder in which the test command started the server (scripts/postgres-cluster.sh's
+// STATE_FOLDER), for the script's commands on it.
+QString ServerStateFolder();
+// Runs scripts/postgres-cluster.sh with `arguments`; throws std::runtime_error when it fails.
+void RunClusterScript(const QStringList& arguments);
+
+// The value of `keyword` in a plain "keyword=value ..." connection string.
+QString ConninfoSetting(const QString& conninfo, const QString& keyword);
 
 // Quotes a name for PostgreSQL SQL.
 QString quotedServerIdentifier(const QString& name);

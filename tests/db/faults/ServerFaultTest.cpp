@@ -5,17 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <QStringList>
 #include <chrono>
 #include <functional>
-#include <limits>
 #include <memory>
 #include <ostream>
 
 #include "EngineDatabase.h"
 #include "FaultRelay.h"
+#include "LostChange.h"
 #include "TestServer.h"
-#include "core/Exception.h"
 #include "db/Connection.h"
 #include "db/postgres/ServerWait.h"
 
@@ -23,18 +21,6 @@ namespace {
 
 using test_support::FaultRelay;
 using test_support::TestServer;
-
-constexpr int kCustomer = 1;  // 客戶編號
-constexpr int kShipName = 4;  // 收貨人
-const QString kOrders = QStringLiteral("訂貨主檔");
-
-QString TextOf(const db::Cursor& cursor, int row, int column) {
-  return cursor.value(row, column).text.toString();
-}
-
-qint64 KeyOf(const db::Cursor& cursor, int row) {
-  return cursor.value(row, 0).integer;
-}
 
 // The orders table on the fault server, opened by the program through the relay (or straight
 // to the server's socket), with an application name of its own so that the test can end its
@@ -55,34 +41,17 @@ class ServerFault : public testing::Test {
       conninfo +=
           QStringLiteral(" options='-c search_path=%1 %2'").arg(server_.schema(), serverOptions);
     }
-    connection_ = db::OpenConnection(
-        QStringLiteral("Provider=PostgreSQL;Data Source=\"%1 application_name=%2\"")
-            .arg(conninfo, server_.schema()));
-    std::unique_ptr<db::Cursor> orders = connection_->openTable(kOrders);
-    // The rows come on a connection of their own, which ends with their fetch.
-    orders->fetchUntil(std::numeric_limits<int>::max());
-    server_.awaitSessionsEnded(server_.schema(), 1);
-    return orders;
+    return OpenOrders(server_, conninfo, connection_);
   }
 
   int storedCount(const QString& condition = QStringLiteral("true")) const {
-    return server_.scalar(QStringLiteral("SELECT count(*) FROM \"訂貨主檔\" WHERE ") + condition)
-        .toInt();
+    return StoredCount(server_, condition);
   }
 
   TestServer server_;
   FaultRelay relay_{server_.socketPath()};
   std::unique_ptr<db::Connection> connection_;
 };
-
-QString MessageOf(const std::function<void()>& request) {
-  try {
-    request();
-  } catch (const core::Exception& failure) {
-    return failure.Message();
-  }
-  return QString();
-}
 
 // ---- a session the server ended while it was idle ----
 
@@ -159,54 +128,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, IdleSessionEnded,
 
 // ---- a change whose answer was lost ----
 
-struct Change {
-  std::string name;
-  std::function<void(db::Cursor&)> post;
-  QString storedOnce;  // a condition exactly one row meets once the change is stored
-  int rowsShownWhenStored;
-  std::function<void(const db::Cursor&)> checkShown;  // the data set once it is stored
-  QByteArray readBack;  // a text of the read that shows it stored when its answer was lost
-  friend void PrintTo(const Change& change, std::ostream* out) { *out << change.name; }
-};
-
-const Change kChanges[] = {
-    {"Insert",
-     [](db::Cursor& orders) {
-       orders.insertRow(3,
-                        {{kCustomer, QStringLiteral("ALFKI")}, {kShipName, QStringLiteral("新")}});
-     },
-     QStringLiteral("\"收貨人\" = '新'"), 4,
-     [](const db::Cursor& orders) {
-       EXPECT_EQ(KeyOf(orders, 3), 10251);  // the number the server gave it
-       EXPECT_EQ(TextOf(orders, 3, kShipName), QStringLiteral("新"));
-     },
-     "xmin"},
-    {"Update",
-     [](db::Cursor& orders) {
-       orders.updateRow(1, {{kShipName, QStringLiteral("改過")}});
-     },
-     QStringLiteral("\"收貨人\" = '改過' AND \"訂單號碼\" = 10249"), 3,
-     [](const db::Cursor& orders) {
-       EXPECT_EQ(TextOf(orders, 1, kShipName), QStringLiteral("改過"));
-     },
-     "xmin"},
-    {"Delete", [](db::Cursor& orders) { orders.deleteRow(1); },
-     QStringLiteral("NOT EXISTS (SELECT 1 FROM \"訂貨主檔\" WHERE \"訂單號碼\" = 10249) AND "
-                    "\"訂單號碼\" = 10248"),
-     2,
-     [](const db::Cursor& orders) {
-       EXPECT_EQ(KeyOf(orders, 0), 10248);
-       EXPECT_EQ(KeyOf(orders, 1), 10250);
-     },
-     "SELECT 1 FROM"},
-};
-
-struct ChangeNamer {
-  std::string operator()(const testing::TestParamInfo<Change>& info) const {
-    return info.param.name;
-  }
-};
-
 class LostAnswer : public testing::WithParamInterface<Change>, public ServerFault {
  protected:
   // The change is stored exactly once, and the data set shows it as after a normal Post.
@@ -282,17 +203,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, LostAnswer, testing::ValuesIn(kChanges), Change
 
 // ---- a change whose transaction's id the server gives out again ----
 
-const QString kAnotherUsersShipName = QStringLiteral("別人的");
-
-// Every row the data set shows, as "key:收貨人" in its order.
-QString RowsShown(const db::Cursor& orders) {
-  QStringList rows;
-  for (int row = 0; row < orders.rowCount(); ++row) {
-    rows.append(QString::number(KeyOf(orders, row)) + u':' + TextOf(orders, row, kShipName));
-  }
-  return rows.join(u',');
-}
-
 // How the server loses the transaction it holds open for the program.
 struct Crash {
   std::string name;
@@ -308,51 +218,7 @@ const Crash kCrashes[] = {
 };
 
 class ReusedTransactionId : public testing::WithParamInterface<std::tuple<Crash, Change>>,
-                            public ServerFault {
- protected:
-  // The id (its low 32 bits, as the server keeps it) of the program's transaction that the
-  // server holds open.
-  qint64 heldTransactionId() const {
-    return heldSession(QStringLiteral("backend_xid::text::int8"));
-  }
-  int heldProcess() const { return static_cast<int>(heldSession(QStringLiteral("pid"))); }
-  qint64 heldSession(const QString& what) const {
-    return server_
-        .scalar(QStringLiteral("SELECT %1 FROM pg_stat_activity WHERE application_name = '%2' AND "
-                               "backend_xid IS NOT NULL")
-                    .arg(what, server_.schema()))
-        .toLongLong();
-  }
-
-  // Another user's transaction on the restarted server takes ids until it gets `id`, and then
-  // stores an order of its own under it.
-  void storeAnotherUsersOrderUnder(qint64 id) const {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-      server_.execute(QStringLiteral("BEGIN"));
-      const qint64 taken =
-          server_.scalar(QStringLiteral("SELECT txid_current()")).toLongLong() & 0xFFFFFFFF;
-      if (taken == id) {
-        server_.execute(QStringLiteral("INSERT INTO \"訂貨主檔\" (\"客戶編號\", \"收貨人\") "
-                                       "VALUES ('VINET', '%1'); COMMIT")
-                            .arg(kAnotherUsersShipName));
-        return;
-      }
-      server_.execute(QStringLiteral("COMMIT"));
-      ASSERT_LT(taken, id) << "the restarted server did not give the id out again";
-    }
-    FAIL() << "the restarted server did not give the id out again";
-  }
-
-  // The rows the server holds but the other user's, as RowsShown() writes them.
-  QString rowsStoredButTheOtherUsers() const {
-    return server_
-        .scalar(QStringLiteral("SELECT string_agg(\"訂單號碼\" || ':' || coalesce(\"收貨人\", ''), "
-                               "',' ORDER BY \"訂單號碼\") FROM \"訂貨主檔\" WHERE \"收貨人\" "
-                               "IS DISTINCT FROM '%1'")
-                    .arg(kAnotherUsersShipName))
-        .toString();
-  }
-};
+                            public ServerFault {};
 
 // The server crashes after it began the change's transaction and gave out its id, before the
 // change reached it; the restarted server gives the same id to another user's transaction, which
@@ -365,10 +231,10 @@ TEST_P(ReusedTransactionId, AChangeLostInACrashIsNotTakenForTheOneThatGotItsIdAf
   relay_.arm(FaultRelay::Fault::Hold, "COMMIT");
   const QString unknown = MessageOf([&] { change.post(*orders); });
   EXPECT_TRUE(unknown.contains(QStringLiteral("not known yet"))) << unknown.toStdString();
-  const qint64 id = heldTransactionId();
+  const qint64 id = HeldTransactionId(server_);
   ASSERT_GT(id, 0);
-  crash.crash(server_, heldProcess());
-  storeAnotherUsersOrderUnder(id);
+  crash.crash(server_, static_cast<int>(HeldSession(server_, QStringLiteral("pid"))));
+  StoreAnotherUsersOrderUnder(server_, id, "the restarted server");
   ASSERT_EQ(server_.scalar(QStringLiteral("SELECT txid_status(%1)").arg(id)),
             QStringLiteral("committed"));
 
@@ -376,7 +242,7 @@ TEST_P(ReusedTransactionId, AChangeLostInACrashIsNotTakenForTheOneThatGotItsIdAf
   EXPECT_EQ(MessageOf([&] { change.post(*orders); }), QString());
   EXPECT_EQ(storedCount(change.storedOnce), 1);
   EXPECT_EQ(storedCount(QStringLiteral("\"收貨人\" = '%1'").arg(kAnotherUsersShipName)), 1);
-  EXPECT_EQ(RowsShown(*orders).toStdString(), rowsStoredButTheOtherUsers().toStdString());
+  EXPECT_EQ(RowsShown(*orders).toStdString(), RowsStoredButTheOtherUsers(server_).toStdString());
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, ReusedTransactionId,
