@@ -4,10 +4,10 @@
 #include <QHash>
 #include <QPair>
 #include <QPointer>
-#include <QTimer>
 #include <QWindow>
 
 #include "DBGrid.h"
+#include "forms/BusyDuringWaits.h"
 #include "forms/ModalState.h"
 
 namespace controls {
@@ -91,8 +91,8 @@ class GridCellAccessible : public QAccessibleInterface,
   void doAction(const QString& name) override {
     if (name != activateAction() || !holdsRecord() || forms::IsBlockedByModalWindow(grid_)) return;
     const int displayRow = grid_->TopRow() + row_;
-    QTimer::singleShot(0, grid_.data(),
-                       [grid = grid_.data(), displayRow] { grid->ActivateRow(displayRow); });
+    forms::RunAfterWaits(grid_.data(),
+                         [grid = grid_.data(), displayRow] { grid->ActivateRow(displayRow); });
   }
   QStringList keyBindingsForAction(const QString& name) const override { return {}; }
 

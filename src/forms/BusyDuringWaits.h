@@ -1,22 +1,45 @@
 #pragma once
 
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
 #include <chrono>
+#include <functional>
+#include <memory>
+#include <vector>
 
 #include "db/WaitObserver.h"
 
 namespace forms {
 
-// Shows a busy cursor while a request waits for the database longer than a moment, and lets the
-// windows repaint what the program asks to repaint meanwhile. Nothing else is delivered during
-// the wait: user input, timers and queued calls (a window freeing itself, a navigator button's
-// repeat) could change or destroy the data set whose request is under way.
+// Keeps the windows alive while a request waits for the database longer than a moment: shows a
+// busy cursor, and delivers what the window system and the accessibility bus send meanwhile, so
+// that the windows repaint (also where another window uncovered them) and a screen reader gets
+// its answers. The user's input is not taken during the wait: it is dropped, but for Esc, which
+// asks the wait to stop, and the closing of a window, which asks it to stop and is carried out
+// once it has. Timers do not run, and the program's own queued actions that could change or
+// destroy what the request works on wait for its end (RunAfterWaits).
 class BusyDuringWaits : public db::WaitObserver {
  public:
+  BusyDuringWaits();
+  ~BusyDuringWaits() override;
+
   void waiting(std::chrono::milliseconds elapsed) override;
   void finished() override;
+  bool stopRequested() const override;
 
  private:
+  class InputHold;
+
+  std::unique_ptr<InputHold> hold_;  // filters the application's events while a wait lasts
   bool cursorShown_ = false;
+  bool delivering_ = false;  // inside the delivery of the events that came during the wait
 };
+
+// Whether a database request of the windows' thread is waiting now.
+bool WaitUnderWay();
+
+// Runs `action` from the event loop once no request waits, and not at all once `context` is gone.
+void RunAfterWaits(QObject* context, std::function<void()> action);
 
 }  // namespace forms

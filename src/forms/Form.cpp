@@ -8,7 +8,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QScrollArea>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <algorithm>
@@ -299,7 +298,7 @@ void TForm::closeEvent(QCloseEvent* event) {
       break;
     case core::TCloseAction::caFree:
       Hide();
-      QTimer::singleShot(0, this, [this] { delete this; });
+      RunAfterWaits(this, [this] { delete this; });
       break;
   }
 }
