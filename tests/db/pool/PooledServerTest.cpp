@@ -113,7 +113,7 @@ class PooledServer : public testing::Test {
         QStringLiteral("ALTER TABLE 訂貨主檔 ADD COLUMN 重量 double precision, ADD COLUMN 體積 "
                        "real, ADD COLUMN 備貨 interval; UPDATE 訂貨主檔 SET 重量 = 1 / "
                        "3::float8, 體積 = 0.1234567, 備貨 = '1 day 2 hours'"));
-    // PgBouncer passes no startup options: the schema comes first for the login itself.
+    // PgBouncer refuses startup options: the schema comes first for the login itself.
     QString login = QStringLiteral(
                         "CREATE ROLE %1 LOGIN IN ROLE CURRENT_USER; "
                         "ALTER ROLE %1 SET search_path = %2; ")
