@@ -19,6 +19,7 @@ run_packages=(
 server_packages=(postgresql)
 test_packages=(
   sqlite3
+  pgbouncer
   libgtest-dev libgmock-dev libbenchmark-dev
   xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib

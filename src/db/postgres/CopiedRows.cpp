@@ -111,12 +111,13 @@ QByteArrayView CopyTextRow::unescaped(QByteArrayView field) {
   return QByteArrayView(unescapedTexts_).sliced(begin);
 }
 
-void CopyRowsInto(PGconn* server, const QString& settings, const QString& select,
-                  std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink) {
-  // The statements run in one transaction, so the table cannot change between them.
+void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
+                  ResultHandle* shape, RowSink& sink) {
+  // The statements run in one transaction, so the table cannot change between them, and the
+  // settings hold for that transaction only.
   const QByteArray request =
-      (settings + QStringLiteral("; ") + select + QStringLiteral(" LIMIT 0; COPY (") + select +
-       QStringLiteral(") TO STDOUT"))
+      LocalSettings() + "; " +
+      (select + QStringLiteral(" LIMIT 0; COPY (") + select + QStringLiteral(") TO STDOUT"))
           .toUtf8();
   if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
   ResultHandle failure;

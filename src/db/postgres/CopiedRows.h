@@ -34,12 +34,12 @@ class CopyTextRow {
 
 // Reads every row of `select`, a plain select of a whole table, with COPY's text format: one
 // buffer per row instead of one result object each, which halves what libpq spends on a large
-// table. The same request first sends `settings` (statements that set the session up) and runs the
-// select with no rows, for its description: with `shape`, that result goes there and `columns` is
-// set from it; without (a refresh), the rows are stored as `columns` says. The sink's store is
-// begun when the rows start. Throws core::EOleException with the server's text on failure, and
-// FetchStopped when the sink or a wait is told to stop.
-void CopyRowsInto(PGconn* server, const QString& settings, const QString& select,
-                  std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink);
+// table. The same request first sets the settings for its own transaction (LocalSettings()) and
+// runs the select with no rows, for its description: with `shape`, that result goes there and
+// `columns` is set from it; without (a refresh), the rows are stored as `columns` says. The sink's
+// store is begun when the rows start. Throws core::EOleException with the server's text on
+// failure, and FetchStopped when the sink or a wait is told to stop.
+void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
+                  ResultHandle* shape, RowSink& sink);
 
 }  // namespace db

@@ -72,10 +72,13 @@ void PostgresConnection::prepare(const QString& text) {
     std::rethrow_exception(*refused);
   }
   session_->reading([&](PGconn* server) {
-    if (!PQsendPrepare(server, "", numbered.constData(), 0, nullptr)) {
+    // The check reads the tables, so it waits for their locks, and a date in the text is read
+    // by DateStyle.
+    if (!QueueSettings(server) || !PQsendPrepare(server, "", numbered.constData(), 0, nullptr) ||
+        !PQpipelineSync(server)) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
-    const ResultHandle prepared = TakeAnswer(server);
+    const ResultHandle prepared = TakeAnswerWithSettings(server);
     if (Succeeded(prepared.get())) return 0;
     const char* state = PQresultErrorField(prepared.get(), PG_DIAG_SQLSTATE);
     try {

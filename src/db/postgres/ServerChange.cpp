@@ -45,7 +45,8 @@ QByteArray WithServerRun(const char* select) {
 // connection costs nothing: this is sent once more on a new one.
 TransactionName BeginTransaction(ServerSession& session) {
   return session.reading([](PGconn* server) {
-    if (!PQsendQuery(server, WithServerRun("BEGIN; SELECT txid_current(), ").constData())) {
+    const QByteArray start = "BEGIN; " + LocalSettings() + "; SELECT txid_current(), ";
+    if (!PQsendQuery(server, WithServerRun(start.constData()).constData())) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
     const ResultHandle result = TakeAnswer(server);

@@ -70,8 +70,8 @@ std::unique_ptr<FetchedRows> ServerResultFetcher::copyInBackground() {
   const bool describing = !described_;
   auto fetch = [login = session_->login(), select = text_, copied, describing](RowSink& sink) {
     ConnectionHandle server = OpenFetchConnection(login);
-    CopyRowsInto(server.get(), SessionSettings(), select, copied->columns,
-                 describing ? &copied->shape : nullptr, sink);
+    CopyRowsInto(server.get(), select, copied->columns, describing ? &copied->shape : nullptr,
+                 sink);
   };
   try {
     auto rows = std::make_unique<FetchedRows>(std::move(fetch));
@@ -105,15 +105,18 @@ RowStore ServerResultFetcher::fetchRows(ResultHandle* shape) {
 
 RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
   const SentParameters sent = Sent(parameters_);
-  if (!PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
+  if (!QueueSettings(server) ||
+      !PQsendQueryParams(server, text_.toUtf8().constData(), static_cast<int>(sent.types.size()),
                          sent.types.data(), sent.values.data(), nullptr, nullptr, 0) ||
-      !PQsetSingleRowMode(server)) {
+      !PQpipelineSync(server)) {
     ThrowDatabaseError(ConnectionMessage(server));
   }
   RowStore store(ServerStorage(storeColumns_));
   std::optional<ServerRowReader> reader(storeColumns_);
-  ResultHandle failure;
   ServerWait wait(server);
+  ResultHandle failure = TakeSettingsAnswer(wait);
+  // The command is the pipeline's current statement once the settings' answer is in.
+  if (!failure && !PQsetSingleRowMode(server)) ThrowDatabaseError(ConnectionMessage(server));
   // Every result is taken, also after a failure, so that the connection is ready again.
   while (PGresult* next = wait.nextResult()) {
     ResultHandle result(next);
@@ -136,6 +139,7 @@ RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
     if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), *reader, store);
     if (first) *shape = std::move(result);
   }
+  EndPipeline(server, wait);
   if (failure) ThrowServerError(server, failure.get());
   store.shrinkToFit();
   return store;

@@ -9,12 +9,29 @@
 namespace db {
 namespace {
 
+struct Setting {
+  const char* name;
+  const char* value;
+};
+
 // Settings every request relies on: dates and numbers in the forms the decoder reads, floats
 // with every digit, and a wait for another session's row lock that ends instead of hanging the
 // window.
-constexpr const char* kSessionSettings =
-    "SET DateStyle = 'ISO, YMD'; SET IntervalStyle = 'postgres'; SET extra_float_digits = 1; "
-    "SET lock_timeout = '3s'";
+constexpr Setting kSettings[] = {{"DateStyle", "ISO, YMD"},
+                                 {"IntervalStyle", "postgres"},
+                                 {"extra_float_digits", "1"},
+                                 {"lock_timeout", "3s"}};
+
+// The settings for the transaction a pipeline's statements share until its sync: a pipeline has
+// no BEGIN, where SET LOCAL draws a warning, and set_config() sets them without one.
+QByteArray SettingsStatement() {
+  QByteArray statement = "SELECT ";
+  for (const Setting& setting : kSettings) {
+    if (&setting != kSettings) statement += ", ";
+    statement += QByteArray("set_config('") + setting.name + "', '" + setting.value + "', true)";
+  }
+  return statement;
+}
 
 std::vector<const char*> Pointers(const std::vector<QByteArray>& texts) {
   std::vector<const char*> pointers;
@@ -41,8 +58,40 @@ ConnectionHandle OpenFetchConnection(const ServerLogin& login) {
   return connection;
 }
 
-QString SessionSettings() {
-  return QString::fromLatin1(kSessionSettings);
+QByteArray LocalSettings() {
+  static const QByteArray statements = [] {
+    QByteArrayList set;
+    for (const Setting& setting : kSettings) {
+      set.append(QByteArray("SET LOCAL ") + setting.name + " = '" + setting.value + "'");
+    }
+    return set.join("; ");
+  }();
+  return statements;
+}
+
+bool QueueSettings(PGconn* server) {
+  static const QByteArray statement = SettingsStatement();
+  return PQenterPipelineMode(server) &&
+         PQsendQueryParams(server, statement.constData(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+}
+
+ResultHandle TakeSettingsAnswer(ServerWait& wait) {
+  ResultHandle answer = TakeAnswer(wait);
+  if (Succeeded(answer.get())) return nullptr;
+  return answer;
+}
+
+void EndPipeline(PGconn* server, ServerWait& wait) {
+  const ResultHandle end(wait.nextResult());
+  if (PQresultStatus(end.get()) == PGRES_PIPELINE_SYNC) PQexitPipelineMode(server);
+}
+
+ResultHandle TakeAnswerWithSettings(PGconn* server) {
+  ServerWait wait(server);
+  ResultHandle failure = TakeSettingsAnswer(wait);
+  ResultHandle answer = TakeAnswer(wait);
+  EndPipeline(server, wait);
+  return failure ? std::move(failure) : std::move(answer);
 }
 
 bool IsDidNotAnswer(const core::EOleException& failure) {
@@ -71,7 +120,7 @@ void ServerSession::open() {
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (PQstatus(connection_) != CONNECTION_OK) ThrowConnectFailure(connection_, Opening::Session);
   passNotice_ = PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);
-  configure();
+  checkServer();
 }
 
 void ServerSession::receiveNotice(void* session, const PGresult* notice) {
@@ -85,8 +134,12 @@ void ServerSession::receiveNotice(void* session, const PGresult* notice) {
   }
 }
 
-void ServerSession::configure() {
-  if (!PQsendQuery(connection_, kSessionSettings)) {
+void ServerSession::checkServer() {
+  // Nothing is set for the session (see LocalSettings), but one request proves, before the session
+  // is used, that a server answers behind whatever took the login (a pooler answers logins
+  // itself) and that it takes the settings every request makes.
+  const QByteArray check = "BEGIN; " + LocalSettings() + "; COMMIT";
+  if (!PQsendQuery(connection_, check.constData())) {
     ThrowDatabaseError(ConnectionMessage(connection_));
   }
   const ResultHandle result = TakeAnswer(connection_);
@@ -128,11 +181,13 @@ ResultHandle ServerSession::run(const QByteArray& text, const std::vector<Oid>& 
     pointers.push_back(nulls[index] ? nullptr : values[index].constData());
   }
   return reading([&](PGconn* server) {
-    if (!PQsendQueryParams(server, text.constData(), static_cast<int>(values.size()), types.data(),
-                           pointers.data(), nullptr, nullptr, 0)) {
+    if (!QueueSettings(server) ||
+        !PQsendQueryParams(server, text.constData(), static_cast<int>(values.size()), types.data(),
+                           pointers.data(), nullptr, nullptr, 0) ||
+        !PQpipelineSync(server)) {
       ThrowDatabaseError(ConnectionMessage(server));
     }
-    ResultHandle result = TakeAnswer(server);
+    ResultHandle result = TakeAnswerWithSettings(server);
     if (!Succeeded(result.get())) ThrowServerError(server, result.get());
     return result;
   });

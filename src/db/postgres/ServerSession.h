@@ -2,6 +2,7 @@
 
 #include <libpq-fe.h>
 
+#include <QByteArray>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "core/Exception.h"
 
 namespace db {
+
+class ServerWait;
 
 // Owns a PGresult.
 struct ResultDeleter {
@@ -74,7 +77,7 @@ class ServerSession {
  private:
   static void receiveNotice(void* session, const PGresult* notice);
   void open();
-  void configure();
+  void checkServer();
 
   ServerLogin login_;
   PGconn* connection_ = nullptr;           // owned
@@ -86,11 +89,31 @@ class ServerSession {
 using SharedSession = std::shared_ptr<ServerSession>;
 
 // A connection of its own, opened with a session's login, for a fetch that runs beside the
-// session: it is set up as a session is when the fetch's request begins with SessionSettings().
-// Throws core::EOleException with libpq's text when it cannot connect.
+// session. Throws core::EOleException with libpq's text when it cannot connect.
 ConnectionHandle OpenFetchConnection(const ServerLogin& login);
-// Statements that set a new connection up for every request this program makes.
-QString SessionSettings();
+
+// The settings every request relies on hold for the request's own transaction, never for the
+// session: a pooler in transaction mode (PgBouncer) hands the server connection to other clients
+// between transactions, so that a session's setting would reach them, and theirs this program.
+//
+// The settings as "SET LOCAL" statements, for a request that runs as one transaction: after BEGIN,
+// or first in a text of several statements, which the server runs as one transaction.
+QByteArray LocalSettings();
+// For a request of one statement in the extended protocol: enters pipeline mode and queues a
+// statement that sets the settings for the pipeline's transaction, which ends at its sync. The
+// request and PQpipelineSync follow, so that it all takes one round trip, as the request alone
+// would; the answer to the settings comes first (TakeSettingsAnswer), then the request's, then
+// EndPipeline. False when libpq cannot queue it.
+bool QueueSettings(PGconn* server);
+// The answer to the settings: null when they were set, else the failure, after which the
+// request's own answer is only that the pipeline was aborted.
+ResultHandle TakeSettingsAnswer(ServerWait& wait);
+// Once the request's answer is in, takes the pipeline's end and leaves pipeline mode; a
+// connection lost meanwhile stays in it, which stillOpen() takes for one to open anew.
+void EndPipeline(PGconn* server, ServerWait& wait);
+// The whole answer to a request queued after QueueSettings, and its sync: the first failure,
+// else the request's last result, as TakeAnswer gives it.
+ResultHandle TakeAnswerWithSettings(PGconn* server);
 
 // Tells a request the server did not answer in time from one whose connection was lost.
 bool IsDidNotAnswer(const core::EOleException& failure);

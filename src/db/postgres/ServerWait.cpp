@@ -126,6 +126,10 @@ void ServerWait::flush() {
 
 ResultHandle TakeAnswer(PGconn* server) {
   ServerWait wait(server);
+  return TakeAnswer(wait);
+}
+
+ResultHandle TakeAnswer(ServerWait& wait) {
   ResultHandle answer;
   bool failed = false;
   while (PGresult* next = wait.nextResult()) {

@@ -69,5 +69,7 @@ void ForgetStopsByUser();
 // Every result of the request under way: the first failure, else the last result; null when the
 // request had none.
 ResultHandle TakeAnswer(PGconn* server);
+// The same for the request whose answer `wait` waits for; in pipeline mode, one request's.
+ResultHandle TakeAnswer(ServerWait& wait);
 
 }  // namespace db
