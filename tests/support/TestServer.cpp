@@ -21,17 +21,7 @@ std::runtime_error Failure(const QString& message) {
 }
 
 QString ReadServerConninfo() {
-  const QString path = qEnvironmentVariable(kConninfoFileVariable);
-  if (path.isEmpty()) {
-    throw Failure(QStringLiteral("%1 is not set: run the server tests through ctest or "
-                                 "scripts/postgres-cluster.sh run, which start the test server")
-                      .arg(QLatin1String(kConninfoFileVariable)));
-  }
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw Failure(QStringLiteral("the test server did not start: %1 is missing").arg(path));
-  }
-  return QString::fromUtf8(file.readAll()).trimmed();
+  return ReadConninfoFile(kConninfoFileVariable, QStringLiteral("the test server"));
 }
 
 pg_conn* Connect(const QString& conninfo) {
@@ -55,6 +45,20 @@ void Run(pg_conn* connection, const QString& sql) {
 }
 
 }  // namespace
+
+QString ReadConninfoFile(const char* variable, const QString& server) {
+  const QString path = qEnvironmentVariable(variable);
+  if (path.isEmpty()) {
+    throw Failure(QStringLiteral("%1 is not set: run the server tests through ctest, which starts "
+                                 "%2")
+                      .arg(QLatin1String(variable), server));
+  }
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    throw Failure(QStringLiteral("%1 did not start: %2 is missing").arg(server, path));
+  }
+  return QString::fromUtf8(file.readAll()).trimmed();
+}
 
 QString ConninfoSetting(const QString& conninfo, const QString& keyword) {
   const QRegularExpression pattern(QStringLiteral("(?:^|\\s)%1=(\\S+)").arg(keyword));

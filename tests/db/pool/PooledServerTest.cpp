@@ -54,12 +54,8 @@ const QString kTableLocked = QStringLiteral(
     "example); try again when they have finished");
 
 QString PoolConninfo() {
-  QFile file(qEnvironmentVariable("ORDERS_TEST_POOL_CONNINFO_FILE"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("the pool in front of the test server did not start: " +
-                             file.fileName().toStdString() + " is missing");
-  }
-  return QString::fromUtf8(file.readAll()).trimmed();
+  return test_support::ReadConninfoFile("ORDERS_TEST_POOL_CONNINFO_FILE",
+                                        QStringLiteral("the pool in front of the test server"));
 }
 
 PGconn* Connect(const QString& conninfo) {

@@ -23,12 +23,8 @@ const QString kStandbyRefusal = QStringLiteral(
     "stored. Connect the program to the primary server instead (");
 
 QString StandbyConninfo() {
-  QFile file(qEnvironmentVariable("ORDERS_TEST_STANDBY_CONNINFO_FILE"));
-  if (!file.open(QIODevice::ReadOnly)) {
-    throw std::runtime_error("the standby of the test server did not start: " +
-                             file.fileName().toStdString() + " is missing");
-  }
-  return QString::fromUtf8(file.readAll()).trimmed();
+  return test_support::ReadConninfoFile("ORDERS_TEST_STANDBY_CONNINFO_FILE",
+                                        QStringLiteral("the standby of the test server"));
 }
 
 // Waits until the standby has replayed the primary's table `schema`.t and its rows.
