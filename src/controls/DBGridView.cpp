@@ -134,10 +134,20 @@ void TDBGrid::updateVerticalScrollBar() {
   // The bar stands for the whole table: one step per record, the thumb at the current one.
   const QSignalBlocker blocker(verticalScrollBar_);
   const int rows = displayRowCount();
+  // A thumb the user holds stays where it is held while rows arrive (a new range puts it back at
+  // the bar's value, the current record's): it goes to the current record only once it is let
+  // go. Held at the bottom, it stays at the bottom as the bar grows.
+  const bool held = verticalScrollBar_->isSliderDown();
+  const int heldAt = verticalScrollBar_->sliderPosition();
+  const bool heldAtBottom = held && heldAt == verticalScrollBar_->maximum();
   verticalScrollBar_->setEnabled(rows > 0);
   verticalScrollBar_->setRange(0, std::max(0, rows - 1));
   verticalScrollBar_->setPageStep(FullyVisibleRows());
-  verticalScrollBar_->setValue(std::max(0, currentDisplayRow()));
+  if (!held) {
+    verticalScrollBar_->setValue(std::max(0, currentDisplayRow()));
+  } else {
+    verticalScrollBar_->setSliderPosition(heldAtBottom ? verticalScrollBar_->maximum() : heldAt);
+  }
 }
 
 }  // namespace controls

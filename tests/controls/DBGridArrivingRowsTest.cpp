@@ -48,6 +48,46 @@ TEST(DBGridArrivingRows, TheThumbDroppedAtTheBottomMeansTheLastOrder) {
   EXPECT_EQ(window.currentOrder(), kOrders);
 }
 
+// Rows that arrive while the user holds the thumb leave it where it is held: let go in the middle,
+// it goes to an order there, not back to the first; let go at the bottom, to the last order.
+struct HeldThumbCase {
+  const char* name;
+  bool atTheBottom;
+};
+
+class DBGridThumbHeldWhileRowsArrive : public testing::TestWithParam<HeldThumbCase> {};
+
+TEST_P(DBGridThumbHeldWhileRowsArrive, TheReleaseGoesWhereTheThumbWasLetGo) {
+  GridWindow window(kOrders);
+  QScrollBar& bar = *window.grid->VerticalScrollBar();
+  const QPoint thumb = grid_test::scrollBarPart(bar, QStyle::SC_ScrollBarSlider).center();
+  const QRect groove = grid_test::scrollBarPart(bar, QStyle::SC_ScrollBarGroove);
+  const QPoint drop(thumb.x(), GetParam().atTheBottom ? groove.bottom() + 20 : groove.center().y());
+  ASSERT_TRUE(window.table->FetchingRows()) << "the rows must still be coming in";
+  const int rowsAtPress = bar.maximum() + 1;
+  QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
+  QTest::mouseMove(&bar, drop);
+  const int heldAt = bar.sliderPosition();
+  ASSERT_GT(heldAt, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.maximum() + 1 > rowsAtPress; }, 10000))
+      << "no rows arrived while the thumb was held";
+  EXPECT_EQ(bar.sliderPosition() == heldAt || bar.sliderPosition() == bar.maximum(), true)
+      << "the thumb jumped to " << bar.sliderPosition() << " from " << heldAt;
+  QTest::mouseRelease(&bar, Qt::LeftButton, {}, drop);
+  if (GetParam().atTheBottom) {
+    EXPECT_EQ(window.currentOrder(), kOrders);
+  } else {
+    EXPECT_GT(window.currentOrder(), heldAt / 2) << "the first rows are still shown";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(DBGridArrivingRows, DBGridThumbHeldWhileRowsArrive,
+                         testing::Values(HeldThumbCase{"InTheMiddle", false},
+                                         HeldThumbCase{"AtTheBottom", true}),
+                         [](const testing::TestParamInfo<HeldThumbCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
 // Overwrites a page near the end of the file, where the last orders lie, with bytes no page of a
 // database holds, so that reading the table fails there and only there.
 void SpoilALatePage(const QString& path) {

@@ -10,23 +10,9 @@
 namespace {
 
 using grid_test::GridWindow;
+using grid_test::scrollBarPart;
 
 constexpr int orderCount = 100;
-
-// Where a part of a vertical scroll bar lies, in the bar's own coordinates.
-QRect scrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
-  QStyleOptionSlider option;
-  option.initFrom(&bar);
-  option.subControls = QStyle::SC_All;
-  option.orientation = bar.orientation();
-  option.minimum = bar.minimum();
-  option.maximum = bar.maximum();
-  option.sliderPosition = bar.sliderPosition();
-  option.sliderValue = bar.value();
-  option.singleStep = bar.singleStep();
-  option.pageStep = bar.pageStep();
-  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
-}
 
 void turnWheel(QWidget& widget, int notches) {
   const QPointF centre = QRectF(widget.rect()).center();

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyle>
+#include <QStyleOptionSlider>
 #include <QTest>
 #include <QWindow>
 #include <memory>
@@ -86,5 +88,20 @@ class SharedGridWindowTest : public testing::TestWithParam<Case> {
   }
   static inline GridWindow* window = nullptr;
 };
+
+// Where a part of a vertical scroll bar lies, in the bar's own coordinates.
+inline QRect scrollBarPart(const QScrollBar& bar, QStyle::SubControl part) {
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.subControls = QStyle::SC_All;
+  option.orientation = bar.orientation();
+  option.minimum = bar.minimum();
+  option.maximum = bar.maximum();
+  option.sliderPosition = bar.sliderPosition();
+  option.sliderValue = bar.value();
+  option.singleStep = bar.singleStep();
+  option.pageStep = bar.pageStep();
+  return bar.style()->subControlRect(QStyle::CC_ScrollBar, &option, part, &bar);
+}
 
 }  // namespace grid_test
