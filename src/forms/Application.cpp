@@ -93,6 +93,11 @@ void TApplication::fail(const Failure& failure) {
 
 void TApplication::Run() {
   if (stopped_) return;
+  // Ended while it started, with an error box on screen, say: it ends now instead of opening.
+  if (terminated_) {
+    shutDown();
+    return;
+  }
   try {
     if (mainForm_) mainForm_->Show();
   } catch (...) {
@@ -124,6 +129,7 @@ void TApplication::HandleException(std::exception_ptr error) {
 }
 
 void TApplication::Terminate() {
+  terminated_ = true;
   if (!qApp) return;
   // exit, not quit: quit would first ask every window to close, running close handlers again.
   QMetaObject::invokeMethod(

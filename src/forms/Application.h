@@ -66,6 +66,8 @@ class TApplication : public core::TComponent {
 
   bool databaseLayerInitialized_ = false;
   bool stopped_ = false;  // a fatal failure happened, or the exit sequence has run
+  // The session ended (Terminate): the main loop, once it would start, does not run.
+  bool terminated_ = false;
   int exitCode_ = 0;
   TForm* mainForm_ = nullptr;
   std::unique_ptr<QObject> sessionWatch_;             // carries the session-end connections
