@@ -62,6 +62,16 @@ void ReadDoubleQuotesAsNamesOnly(sqlite3* database) {
   }
 }
 
+// A file may come from someone else: its schema (triggers, views, generated columns) runs only
+// what is safe in any file, and nothing in it may write the schema itself or turn off the
+// journal that keeps a change whole.
+void DistrustTheSchema(sqlite3* database) {
+  if (sqlite3_db_config(database, SQLITE_DBCONFIG_DEFENSIVE, 1, nullptr) != SQLITE_OK ||
+      sqlite3_db_config(database, SQLITE_DBCONFIG_TRUSTED_SCHEMA, 0, nullptr) != SQLITE_OK) {
+    ThrowDatabaseError(database);
+  }
+}
+
 }  // namespace
 
 QString AbsoluteDataSourcePath(const QString& dataSource) {
@@ -89,6 +99,7 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   ObserveWaits(raw);
+  DistrustTheSchema(raw);
   CheckSchemaReadable(raw, absolutePath);
   EnforceForeignKeys(raw);
   ReadDoubleQuotesAsNamesOnly(raw);
@@ -107,6 +118,7 @@ DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
   }
   // On the fetch's own thread, which no window waits for.
   sqlite3_busy_timeout(raw, kOthersLockLimitMilliseconds);
+  DistrustTheSchema(raw);
   ReadDoubleQuotesAsNamesOnly(raw);
   return handle;
 }
