@@ -31,4 +31,8 @@ done
 echo "== lintian"
 lintian --fail-on error --display-info --tag-display-limit 0 "$package" ||
   fail "lintian found errors"
+# Built with Debian's hardening: lintian finds none of it missing in the programs.
+hardening_tags=hardening-no-relro,hardening-no-bindnow,hardening-no-fortify-functions,hardening-no-pie
+missing_hardening="$(lintian --display-info --tags "$hardening_tags" "$package")"
+[ -z "$missing_hardening" ] || fail "the programs miss hardening: $missing_hardening"
 echo "passed"
