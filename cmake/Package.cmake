@@ -25,9 +25,14 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${ORDERS_PACKAGE_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# The captions and the sample data are Traditional Chinese; the toolkit's own buttons follow the
-# user's language.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-noto-cjk, qt6-translations-l10n")
+# The captions and the sample data are Traditional Chinese: without a font for them the titles
+# are boxes and the columns cut their values, so one is a dependency (any of these, computed
+# library dependencies come after it). The toolkit's own buttons follow the user's language, and
+# in a Wayland session the toolkit's Wayland platform runs the program natively instead of
+# through XWayland.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+  "fonts-noto-cjk | fonts-arphic-uming | fonts-wqy-zenhei | fonts-wqy-microhei")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
 set(CPACK_SOURCE_GENERATOR TGZ)

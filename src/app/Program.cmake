@@ -12,6 +12,10 @@ add_library(orders_units OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/RegisterControls.cpp)
 target_include_directories(orders_units PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orders_units PUBLIC orders_controls)
+# The program's icon, for its windows where the desktop's icon theme has none (not installed).
+file(GLOB program_icons ${PROJECT_SOURCE_DIR}/desktop/icons/${ORDERS_APPLICATION_ID}-*.png)
+qt_add_resources(orders_units program_icon PREFIX /icons BASE ${PROJECT_SOURCE_DIR}/desktop/icons
+  FILES ${program_icons})
 include(${CMAKE_CURRENT_SOURCE_DIR}/WindowDefinitions.cmake)
 
 # Replaces the connection string of the orders window's definition in this build's program, to

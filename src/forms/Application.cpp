@@ -1,7 +1,9 @@
 #include "Application.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFileInfo>
+#include <QIcon>
 #include <cstdlib>
 
 #include "ApplicationTitle.h"
@@ -43,6 +45,18 @@ QString placeOfFailure(const TForm& form) {
   QString place = QStringLiteral("while creating %1").arg(window);
   if (!form.FailurePlace().isEmpty()) place += QStringLiteral(", at ") + form.FailurePlace();
   return place;
+}
+
+// The icon theme's, once installed; else the one the program carries, if it does.
+QIcon ProgramIcon() {
+  const QString name = QStringLiteral(ORDERS_APPLICATION_ID);
+  QIcon icon = QIcon::fromTheme(name);
+  if (!icon.isNull()) return icon;
+  for (const int size : {16, 24, 32, 48, 64, 128, 256}) {
+    const QString file = QStringLiteral(":/icons/%1-%2.png").arg(name).arg(size);
+    if (QFile::exists(file)) icon.addFile(file, QSize(size, size));
+  }
+  return icon;
 }
 
 }  // namespace
@@ -155,6 +169,10 @@ ApplicationMain::ApplicationMain(int argc, char** argv) {
     std::exit(1);
   }
   toolkit_ = std::make_unique<GuardedApplication>(toolkitArgumentCount_, toolkitArguments_);
+  // The desktop ties the windows to the menu entry by this name (Wayland's app_id), and shows
+  // the icon in task bars and window lists.
+  QGuiApplication::setDesktopFileName(QStringLiteral(ORDERS_APPLICATION_ID));
+  QGuiApplication::setWindowIcon(ProgramIcon());
   toolkitTranslations_ = InstallToolkitTranslations(QLocale::system());
   application_ = std::make_unique<TApplication>();
   Application = application_.get();

@@ -21,6 +21,16 @@ for library in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libsqlite3-0 libpq5; 
   esac
 done
 
+case "$depends" in
+  *"fonts-noto-cjk | fonts-arphic-uming"*) ;;
+  *) fail "the package does not depend on a font for Traditional Chinese: $depends" ;;
+esac
+recommends="$(dpkg-deb --field "$package" Recommends)"
+case "$recommends" in
+  *qt6-wayland*) ;;
+  *) fail "the package does not recommend the toolkit's Wayland platform: $recommends" ;;
+esac
+
 contents="$(dpkg-deb --contents "$package" | awk '{print $6}')"
 for path in ./usr/bin/orders ./usr/libexec/orders/orders ./usr/libexec/orders/make-sample-database \
   ./usr/share/applications/io.github.orders.desktop ./usr/share/man/man1/orders.1.gz \
