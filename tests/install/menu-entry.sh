@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The installed program started as a desktop starts it from its menu: the menu entry's command
 # line, looked up on the PATH, from a folder that holds no database. It runs in the user's data
-# folder: made when missing (then the one error box names the missing database there), and with
-# a database there the orders window opens on it, as it does when the command is typed.
+# folder: the first start makes it, with a sample database in it that the orders window opens,
+# and says so; a database the user removed later is not made again (the one error box names the
+# missing database there); and with a database of one's own there the orders window opens on it,
+# as it does when the command is typed.
 install_tests="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 # The scenario helpers read their two arguments as a program and a tool; here both come from the
 # installation below.
@@ -30,13 +32,27 @@ start_from_menu() {
 
 start_display
 
-# No data folder yet, and XDG_DATA_HOME unset: ~/.local/share/orders is made.
+# No data folder yet, and XDG_DATA_HOME unset: ~/.local/share/orders is made, with a sample
+# database in it, and the orders window opens on it without an error box.
 mkdir -p "$work/home"
 start_from_menu -u XDG_DATA_HOME HOME="$work/home"
-expect_error_box_then_orders_window Orders "$work/home/.local/share/orders/Northwind.mdb"
+wait_window Form1 >/dev/null
+expect_showing "Form1,"
 [ -d "$work/home/.local/share/orders" ] || fail "the data folder was not made"
 [ "$(stat -c %a "$work/home/.local/share/orders")" = 700 ] ||
   fail "the data folder is open to others: $(stat -c %a "$work/home/.local/share/orders")"
+[ "$(sqlite3 "$work/home/.local/share/orders/Northwind.mdb" 'SELECT count(*) FROM "訂貨主檔"')" = 830 ] ||
+  fail "no sample database was made in the data folder"
+close_window Form1
+expect_exit_code 0
+expect_contains "$(cat "$work/program-output.txt")" \
+  "orders: made a sample database, $work/home/.local/share/orders/Northwind.mdb"
+
+# The user removed that database: it is not made again, and the one error box names it.
+rm "$work/home/.local/share/orders/Northwind.mdb"
+start_from_menu -u XDG_DATA_HOME HOME="$work/home"
+expect_error_box_then_orders_window Orders "$work/home/.local/share/orders/Northwind.mdb"
+[ ! -e "$work/home/.local/share/orders/Northwind.mdb" ] || fail "the sample database was made again"
 
 # A database in the data folder that XDG_DATA_HOME names: the orders window alone, on it.
 mkdir -p "$work/data/orders"
