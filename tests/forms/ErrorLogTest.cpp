@@ -33,17 +33,29 @@ TEST_P(ErrorLogLine, IsTheMessageOnOneLineAfterTheProgramsName) {
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, ErrorLogLine,
-    testing::Values(LineCase{"OneLine",
-                             QStringLiteral("Could not find file 'C:\\a\\Northwind.mdb'"),
-                             QStringLiteral("orders: Could not find file 'C:\\a\\Northwind.mdb'")},
-                    LineCase{"ParagraphsBecomeOneSpace",
-                             QStringLiteral("Exception E in module orders.\n\nIt failed."),
-                             QStringLiteral("orders: Exception E in module orders. It failed.")},
-                    LineCase{"WindowsLineBreaksAndBlanksAroundThem",
-                             QStringLiteral("first  \r\n  second\rthird\n"),
-                             QStringLiteral("orders: first second third")},
-                    LineCase{"ChineseTextKept", QStringLiteral("找不到檔案\n「訂貨主檔」"),
-                             QStringLiteral("orders: 找不到檔案 「訂貨主檔」")}),
+    testing::Values(
+        LineCase{"OneLine", QStringLiteral("Could not find file 'C:\\a\\Northwind.mdb'"),
+                 QStringLiteral("orders: Could not find file 'C:\\a\\Northwind.mdb'")},
+        LineCase{"ParagraphsBecomeOneSpace",
+                 QStringLiteral("Exception E in module orders.\n\nIt failed."),
+                 QStringLiteral("orders: Exception E in module orders. It failed.")},
+        LineCase{"WindowsLineBreaksAndBlanksAroundThem",
+                 QStringLiteral("first  \r\n  second\rthird\n"),
+                 QStringLiteral("orders: first second third")},
+        LineCase{"ChineseTextKept", QStringLiteral("找不到檔案\n「訂貨主檔」"),
+                 QStringLiteral("orders: 找不到檔案 「訂貨主檔」")},
+        // A schema name that would retitle the terminal, and one that rings it.
+        LineCase{"TerminalControlsEscaped",
+                 QStringLiteral("no such table: a\x1b]0;title\x07\tb\x7f"),
+                 QStringLiteral("orders: no such table: a\\x1b]0;title\\x07\\x09b\\x7f")},
+        LineCase{"ControlsOfTheUpperRangeEscaped",
+                 QStringLiteral("a") + QChar(0x9B) + QStringLiteral("2J"),
+                 QStringLiteral("orders: a\\u009b2J")},
+        // A value that would show "abcexe.pdf" for "abc" + override + "fdp.exe".
+        LineCase{"BidiControlsEscaped",
+                 QStringLiteral("abc") + QChar(0x202E) + QStringLiteral("fdp.exe") + QChar(0x2066) +
+                     QChar(0x2069),
+                 QStringLiteral("orders: abc\\u202efdp.exe\\u2066\\u2069")}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 // Each error shown in a box is written to standard error as one line; a question is not an error.
