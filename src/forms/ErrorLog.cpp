@@ -17,13 +17,16 @@ bool IsBidiControl(char16_t character) {
 }
 
 // A message may carry text from a file or a server: control characters (an escape sequence that
-// would retitle or clear the terminal) and bidirectional controls are written as escapes.
-QString Escaped(const QString& text) {
+// would retitle or clear the terminal) and bidirectional controls are written as escapes; line
+// breaks too, unless `keepLineBreaks`.
+QString Escaped(const QString& text, bool keepLineBreaks = false) {
   QString escaped;
   escaped.reserve(text.size());
   for (const QChar character : text) {
     const char16_t code = character.unicode();
-    if (code < 0x20 || code == 0x7F) {
+    if (keepLineBreaks && (code == u'\n' || code == u'\r' || code == u'\t')) {
+      escaped += character;
+    } else if (code < 0x20 || code == 0x7F) {
       escaped += QStringLiteral("\\x%1").arg(code, 2, 16, QLatin1Char('0'));
     } else if ((code >= 0x80 && code < 0xA0) || IsBidiControl(code)) {
       escaped += QStringLiteral("\\u%1").arg(code, 4, 16, QLatin1Char('0'));
@@ -41,6 +44,15 @@ QString ErrorLogLine(const QString& programName, const QString& message) {
   QString oneLine = message.trimmed();
   oneLine.replace(lineBreaks, QStringLiteral(" "));
   return programName + QStringLiteral(": ") + Escaped(oneLine);
+}
+
+QString MessageBoxText(const QString& message) {
+  if (message.size() <= kLongestMessageBoxText) return Escaped(message, true);
+  return Escaped(message.left(kLongestMessageBoxText), true) +
+         QStringLiteral(
+             "…\n\n(The message goes on: the whole of it, %1 characters, is written to "
+             "standard error.)")
+             .arg(message.size());
 }
 
 void LogError(const QString& message) {

@@ -48,8 +48,10 @@ QMessageBox::Icon toQtIcon(MessageIcon icon) {
 
 MessageResult ShowMessageBox(const QString& text, const QString& caption, MessageIcon icon,
                              MessageButtons buttons) {
-  if (icon == MessageIcon::Stop) LogError(text);
-  CenteredMessageBox box(toQtIcon(icon), caption, text);
+  const QString shown = MessageBoxText(text);
+  // What the box leaves out is written where the box says it is.
+  if (icon == MessageIcon::Stop || text.size() > kLongestMessageBoxText) LogError(text);
+  CenteredMessageBox box(toQtIcon(icon), caption, shown);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);
   QPushButton* ok = box.addButton(QMessageBox::Ok);

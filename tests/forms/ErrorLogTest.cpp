@@ -58,6 +58,36 @@ INSTANTIATE_TEST_SUITE_P(
                  QStringLiteral("orders: abc\\u202efdp.exe\\u2066\\u2069")}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
+// A message from a file or a server may be of any length and hold any character: the box shows a
+// screenful, with its buttons, and says where the rest is; the program's own words cannot be
+// reordered by a bidirectional control in it.
+TEST(ErrorLog, AnErrorBoxShowsAScreenfulAndWritesTheWholeMessageToStandardError) {
+  MessageBoxAnswerer answerer;
+  StandardErrorCapture standardError;
+  const QString message = QStringLiteral("no such table: ") + QString(144000, u'表');
+  forms::ShowMessageBox(message, QStringLiteral("Orders"), forms::MessageIcon::Information,
+                        forms::MessageButtons::Ok);
+  ASSERT_EQ(answerer.Boxes.size(), 1u);
+  const QString shown = answerer.Boxes.front().text;
+  EXPECT_LT(shown.size(), forms::kLongestMessageBoxText + 200);
+  EXPECT_TRUE(shown.startsWith(message.left(forms::kLongestMessageBoxText)));
+  EXPECT_TRUE(
+      shown.endsWith(QStringLiteral("the whole of it, 144015 characters, is written to "
+                                    "standard error.)")))
+      << shown.right(120).toStdString();
+  EXPECT_TRUE(standardError.Text().contains(message));
+}
+
+TEST(ErrorLog, AnErrorBoxShowsBidirectionalControlsAsEscapesAndKeepsItsLines) {
+  MessageBoxAnswerer answerer;
+  forms::ShowMessageBox(
+      QStringLiteral("no such table: abc") + QChar(0x202E) + QStringLiteral("fdp.exe\nsecond line"),
+      QStringLiteral("Orders"), forms::MessageIcon::Stop, forms::MessageButtons::Ok);
+  ASSERT_EQ(answerer.Boxes.size(), 1u);
+  EXPECT_EQ(answerer.Boxes.front().text,
+            QStringLiteral("no such table: abc\\u202efdp.exe\nsecond line"));
+}
+
 // Each error shown in a box is written to standard error as one line; a question is not an error.
 TEST(ErrorLog, EveryErrorBoxIsWrittenToStandardErrorAsOneLine) {
   MessageBoxAnswerer answerer;
