@@ -9,9 +9,10 @@ start_program orders
 
 wait_window Form1 >/dev/null
 expect_showing "Form1,"
+# Only the icon's first numbers are fetched (-len): the whole of it is some megabytes of text.
 window="$(xdotool search --onlyvisible --name '^Form1$' | head -n1)"
-xprop -id "$window" _NET_WM_ICON | grep -q "^_NET_WM_ICON(CARDINAL) = " ||
-  fail "the orders window has no icon"
+icon="$(xprop -len 16 -id "$window" _NET_WM_ICON)"
+expect_contains "$icon" "_NET_WM_ICON(CARDINAL) = "
 close_window Form1
 expect_exit_code 0
 [ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the database file changed"
