@@ -24,16 +24,6 @@ QString ReadServerConninfo() {
   return ReadConninfoFile(kConninfoFileVariable, QStringLiteral("the test server"));
 }
 
-pg_conn* Connect(const QString& conninfo) {
-  pg_conn* connection = PQconnectdb(conninfo.toUtf8().constData());
-  if (PQstatus(connection) != CONNECTION_OK) {
-    const QString message = QString::fromUtf8(PQerrorMessage(connection));
-    PQfinish(connection);
-    throw Failure(QStringLiteral("the test server cannot be reached: ") + message);
-  }
-  return connection;
-}
-
 void Run(pg_conn* connection, const QString& sql) {
   PGresult* result = PQexec(connection, sql.toUtf8().constData());
   const ExecStatusType status = PQresultStatus(result);
@@ -45,6 +35,16 @@ void Run(pg_conn* connection, const QString& sql) {
 }
 
 }  // namespace
+
+pg_conn* ConnectTo(const QString& conninfo, const QString& server) {
+  pg_conn* connection = PQconnectdb(conninfo.toUtf8().constData());
+  if (PQstatus(connection) != CONNECTION_OK) {
+    const QString message = QString::fromUtf8(PQerrorMessage(connection));
+    PQfinish(connection);
+    throw Failure(QStringLiteral("%1 cannot be reached: %2").arg(server, message));
+  }
+  return connection;
+}
 
 QString ReadConninfoFile(const char* variable, const QString& server) {
   const QString path = qEnvironmentVariable(variable);
@@ -74,7 +74,7 @@ QString quotedServerIdentifier(const QString& name) {
 TestServer::TestServer() : server_(ReadServerConninfo()) {
   schema_ = QStringLiteral("test_%1").arg(QRandomGenerator::system()->generate64(), 16, 16,
                                           QLatin1Char('0'));
-  raw_ = Connect(server_);
+  raw_ = ConnectTo(server_, QStringLiteral("the test server"));
   Run(raw_, QStringLiteral("SET client_min_messages = warning"));  // no notices of the cleanup
   Run(raw_, QStringLiteral("CREATE SCHEMA ") + schema_);
   Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
@@ -82,7 +82,7 @@ TestServer::TestServer() : server_(ReadServerConninfo()) {
 
 TestServer::TestServer(const QString& serverConninfo, const QString& schema)
     : server_(serverConninfo), schema_(schema), ownsSchema_(false) {
-  raw_ = Connect(server_);
+  raw_ = ConnectTo(server_, QStringLiteral("the test server"));
   Run(raw_, QStringLiteral("SET search_path TO ") + schema_);
 }
 
@@ -127,7 +127,7 @@ QVariant TestServer::scalar(const QString& sql) const {
 }
 
 pg_conn* TestServer::connectAnother() const {
-  return Connect(conninfo());
+  return ConnectTo(conninfo(), QStringLiteral("the test server"));
 }
 
 QString TestServer::socketPath() const {

@@ -82,6 +82,10 @@ void RunClusterScript(const QStringList& arguments);
 // The value of `keyword` in a plain "keyword=value ..." connection string.
 QString ConninfoSetting(const QString& conninfo, const QString& keyword);
 
+// A raw connection, owned by the caller (PQfinish it); throws std::runtime_error, naming
+// `server`, when it cannot be made.
+pg_conn* ConnectTo(const QString& conninfo, const QString& server);
+
 // The libpq connection string of a server the test command started, from the file the environment
 // variable `variable` names; throws std::runtime_error, naming `server`, when there is none.
 QString ReadConninfoFile(const char* variable, const QString& server);

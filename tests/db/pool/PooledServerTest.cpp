@@ -12,6 +12,7 @@
 
 #include "EngineDatabase.h"
 #include "GoogleTestSupport.h"
+#include "TestDatabase.h"
 #include "TestServer.h"
 #include "core/Exception.h"
 #include "db/Connection.h"
@@ -58,16 +59,6 @@ QString PoolConninfo() {
                                         QStringLiteral("the pool in front of the test server"));
 }
 
-PGconn* Connect(const QString& conninfo) {
-  PGconn* connection = PQconnectdb(conninfo.toUtf8().constData());
-  if (PQstatus(connection) != CONNECTION_OK) {
-    const std::string message = PQerrorMessage(connection);
-    PQfinish(connection);
-    throw std::runtime_error("the pool cannot be reached: " + message);
-  }
-  return connection;
-}
-
 // The first value of the answer to `sql`; throws when the server refuses it.
 QString Ask(PGconn* connection, const QString& sql) {
   PGresult* result = PQexec(connection, sql.toUtf8().constData());
@@ -86,15 +77,6 @@ QString Ask(PGconn* connection, const QString& sql) {
 QString DateText(const db::CellValue& value) {
   if (value.kind != db::CellValue::Kind::Real) return QStringLiteral("(not a date)");
   return db::FormatStoredDateTime(value.real).value_or(QStringLiteral("(no text form)"));
-}
-
-QString MessageOf(const std::function<void()>& action) {
-  try {
-    action();
-  } catch (const core::EOleException& failure) {
-    return failure.Message();
-  }
-  return QStringLiteral("(no exception)");
 }
 
 // The orders tables in a schema of their own, and a login of the pool for this test alone, whose
@@ -119,7 +101,7 @@ class PooledServer : public testing::Test {
                    .arg(login_, QLatin1String(setting.name), QLatin1String(setting.value));
     }
     server_.execute(login);
-    otherProgram_ = Connect(pool_);
+    otherProgram_ = test_support::ConnectTo(pool_, QStringLiteral("the pool"));
   }
 
   ~PooledServer() override {
@@ -205,7 +187,7 @@ TEST_F(PooledServer, ReadsAndWritesExactlyOnAServerConnectionAnotherProgramHasSe
   EXPECT_EQ(orders->value(0, kVolume).real, static_cast<double>(0.7654321f));
   // The next change is guarded by those values: read otherwise than stored, no row would match.
   setOtherProgramsSettings();
-  EXPECT_EQ(MessageOf([&] {
+  EXPECT_EQ(DatabaseMessageOf([&] {
               orders->updateRow(0, {{kWeight, 0.25}, {kOrderDate, later + 1}});
             }),
             QStringLiteral("(no exception)"));
@@ -262,12 +244,12 @@ TEST_P(PooledServerLock, IsWaitedForWithinTheProgramsOwnBoundAndReported) {
   PGconn* thirdUser = server_.connectAnother();
   Ask(thirdUser, QStringLiteral("BEGIN"));
   Ask(thirdUser, lock.held);
-  const QString message = MessageOf([&] { lock.request(*connection, *orders); });
+  const QString message = DatabaseMessageOf([&] { lock.request(*connection, *orders); });
   PQclear(PQexec(thirdUser, "ROLLBACK"));
   PQfinish(thirdUser);
   EXPECT_EQ(message, lock.message);
   // Once the lock is gone, the same request goes through.
-  EXPECT_EQ(MessageOf([&] { lock.request(*connection, *orders); }),
+  EXPECT_EQ(DatabaseMessageOf([&] { lock.request(*connection, *orders); }),
             QStringLiteral("(no exception)"));
 }
 
