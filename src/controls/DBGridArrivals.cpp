@@ -37,15 +37,13 @@ void TDBGrid::takeArrivingRows() {
   watchArrivingRows();
 }
 
-// Rows come after the others: the current row and the rows on screen stay, so only the bar
-// changes, unless the screen had room for some of them.
+// Rows come after the others, or the values of rows counted already: the current row stays, the
+// bar grows, and the rows on screen are painted again, as some of them may have been blank.
 void TDBGrid::rowsArrived() {
   const int rowsBefore = verticalScrollBar_->maximum() + 1;
   updateVerticalScrollBar();
-  if (topRow_ + geometry().RowSlots() > rowsBefore) {
-    update();
-    notifyAccessibility(false);
-  }
+  update();
+  if (topRow_ + geometry().RowSlots() > rowsBefore) notifyAccessibility(false);
   watchArrivingRows();
 }
 

@@ -111,6 +111,7 @@ void TDataSet::Last() {
   CheckBrowseMode();
   awaited_.reset();
   fetchRowsUntil(std::numeric_limits<int>::max());
+  cursor_->waitForRow(rowCount() - 1);
   const int before = currentRow_;
   currentRow_ = rowCount() - 1;
   eof_ = true;
@@ -151,6 +152,8 @@ int TDataSet::MoveBy(int distance) {
     target = 0;
     bof_ = true;
   }
+  // The record's values first: a row counted at once may not have come yet.
+  cursor_->waitForRow(static_cast<int>(target));
   const int moved = static_cast<int>(target) - currentRow_;
   currentRow_ = static_cast<int>(target);
   notify([moved](TDataSource& source) { source.NotifyDataSetScrolled(moved); });
@@ -253,6 +256,7 @@ void TDataSet::Refresh() {
     // The same record when it is still there, wherever others' changes moved it; otherwise the
     // one now at its place.
     currentRow_ = found >= 0 ? found : std::clamp(currentRow_, 0, rows - 1);
+    cursor_->waitForRow(currentRow_);
     bof_ = bof_ && currentRow_ == 0;
     eof_ = eof_ && currentRow_ == rows - 1 && !cursor_->arriving();
   }

@@ -1,33 +1,57 @@
 #include "ClientCursor.h"
 
+#include <algorithm>
+
 #include "DatabaseError.h"
 
 namespace db {
 
 ClientCursor::ClientCursor(std::unique_ptr<ResultFetcher> fetcher)
-    : fetcher_(std::move(fetcher)), rows_(fetcher_->fetch()), taken_(rows_->storedRows()) {
+    : fetcher_(std::move(fetcher)),
+      rows_(fetcher_->fetch()),
+      taken_(rows_->storedRows()),
+      presentSeen_(rows_->presentRows()) {
   writer_ = fetcher_->makeChangeWriter();
 }
 
 bool ClientCursor::arriving() const {
   // A failure still to be told counts: whoever takes the rows in is then told of it.
-  return rows_->arriving() || rows_->storedRows() > taken_ || rows_->failureUntold();
+  return rows_->arriving() || rows_->storedRows() > taken_ || rows_->failureUntold() ||
+         rows_->presentRows() > presentSeen_;
 }
 
+// Rows counted at once count no more as their values come, but those who show them are told.
 int ClientCursor::takeArrivedRows() {
   const int stored = rows_->storedRows();
-  const int arrived = stored - taken_;
+  const int present = rows_->presentRows();
+  const int arrived = std::max(stored - taken_, present - presentSeen_);
   taken_ = stored;
+  presentSeen_ = present;
   return arrived;
 }
 
 void ClientCursor::fetchUntil(int rows) {
-  if (rows > taken_) rows_->waitForRows(rows);
+  // Rows counted at once are all counted already.
+  if (rows > taken_ && !rows_->countedAtOnce()) rows_->waitForRows(rows);
   takeArrivedRows();
 }
 
-int ClientCursor::countEveryRow() {
+void ClientCursor::waitForEveryRow() {
   rows_->waitForEnd();
+  takeArrivedRows();
+}
+
+void ClientCursor::waitForRow(int row) {
+  if (row >= 0 && row < taken_) rows_->waitForRow(row);
+}
+
+int ClientCursor::placeOfKey(int column, qint64 key) const {
+  if (column < 0 || column != fetcher_->orderingColumn()) return kPlaceNotKnown;
+  return rows_->placeOfKey(column, key);
+}
+
+int ClientCursor::countEveryRow() {
+  if (!rows_->countedAtOnce()) rows_->waitForEnd();
   return rows_->storedRows();
 }
 
@@ -36,7 +60,7 @@ void ClientCursor::throwFetchFailure() {
 }
 
 CellValue ClientCursor::value(int row, int column) const {
-  return rows_->withStore([&](const RowStore& store) { return store.value(row, column); });
+  return rows_->valueAt(row, column);
 }
 
 std::size_t ClientCursor::memoryBytes() const {
@@ -100,6 +124,7 @@ void ClientCursor::refresh() {
   std::unique_ptr<FetchedRows> fresh = fetcher_->fetch();
   rows_ = std::move(fresh);
   taken_ = rows_->storedRows();
+  presentSeen_ = rows_->presentRows();
 }
 
 }  // namespace db

@@ -25,6 +25,9 @@ class ClientCursor : public Cursor {
   bool arriving() const override;
   int takeArrivedRows() override;
   void fetchUntil(int rows) override;
+  void waitForRow(int row) override;
+  void waitForEveryRow() override;
+  int placeOfKey(int column, qint64 key) const override;
   int countEveryRow() override;
   void throwFetchFailure() override;
   CellValue value(int row, int column) const override;
@@ -42,6 +45,7 @@ class ClientCursor : public Cursor {
   std::unique_ptr<ResultFetcher> fetcher_;
   std::unique_ptr<FetchedRows> rows_;
   int taken_ = 0;  // rows counted in rowCount(); those fetched after them are at the end
+  int presentSeen_ = 0;  // of rows counted at once: those whose values had come at the last take
   std::unique_ptr<ChangeWriter> writer_;  // null when rows cannot be written back; declared last,
                                           // as it may use what the fetcher holds
 };

@@ -2,6 +2,7 @@
 
 #include <QVariant>
 #include <cstddef>
+#include <limits>
 #include <utility>
 #include <vector>
 
@@ -22,7 +23,9 @@ using ColumnValue = std::pair<int, QVariant>;  // column index, value
 //
 // A large result may still be arriving after the open (and each refresh) has returned with its
 // first rows: the rest are fetched in the background and count only once they are taken, so that
-// the rows the reader counts never change under it between its own calls.
+// the rows the reader counts never change under it between its own calls. Or the rows are counted
+// at once, the values of each coming later: a row not yet come reads as null, and is asked for
+// before the others.
 class Cursor {
  public:
   virtual ~Cursor() = default;
@@ -41,6 +44,14 @@ class Cursor {
   virtual int takeArrivedRows() { return 0; }
   // Waits until `rows` rows are fetched or the fetch has ended, then takes them.
   virtual void fetchUntil(int rows) {}
+  // Waits until the values of `row`, one of the rows counted, have come (see above).
+  virtual void waitForRow(int row) {}
+  // Waits until the fetch has ended, every row and every value in, and takes them.
+  virtual void waitForEveryRow() { fetchUntil(std::numeric_limits<int>::max()); }
+  // The row whose value in `column` is the integer `key`, when the rows ascend by that column and
+  // it can be found without reading every row: -1 when no row has it; kPlaceNotKnown otherwise.
+  static constexpr int kPlaceNotKnown = -2;
+  virtual int placeOfKey(int column, qint64 key) const { return kPlaceNotKnown; }
   // Waits until the fetch has ended and says how many rows there are then, taking none: what
   // rowCount() counts stays as it was.
   virtual int countEveryRow() { return rowCount(); }

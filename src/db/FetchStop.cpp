@@ -11,6 +11,10 @@ void SetThreadStopFlag(const std::atomic<bool>* flag) {
   stopFlag = flag;
 }
 
+const std::atomic<bool>* ThreadStopFlag() {
+  return stopFlag;
+}
+
 bool FetchStopRequested() {
   return stopFlag && stopFlag->load(std::memory_order_relaxed);
 }

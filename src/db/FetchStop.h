@@ -16,6 +16,8 @@ class FetchStopped : public std::exception {
 // An engine's waits check it, so that a fetch waiting for a stalled link ends at once.
 void SetThreadStopFlag(const std::atomic<bool>* flag);
 bool FetchStopRequested();
+// The flag of this thread's fetch, for the threads it starts to read its rows with it.
+const std::atomic<bool>* ThreadStopFlag();
 // Throws FetchStopped when the fetch on this thread has been asked to stop.
 void ThrowIfFetchStopped();
 

@@ -15,6 +15,10 @@ namespace {
 
 std::atomic<bool> threadsUnavailable{false};
 
+// Pages asked for and not yet read that are remembered: the screen the user left long ago need
+// not come before the rest.
+constexpr std::size_t kMostWishedPages = 16;
+
 }  // namespace
 
 void FetchedRows::SetThreadsUnavailableForTests(bool unavailable) {
@@ -33,6 +37,37 @@ class FetchedRows::Sink : public RowSink {
       const std::lock_guard lock(rows_.mutex_);
       rows_.store_.emplace(std::move(store));
       rows_.state_ = FetchState::Arriving;
+    }
+    rows_.changed_.notify_all();
+  }
+
+  void beginPages(RowStore store, int rows, int pageRows,
+                  std::vector<qint64> firstKeys) override {
+    store.beginPages(rows, pageRows);
+    {
+      const std::lock_guard lock(rows_.mutex_);
+      rows_.pageTaken_.assign(store.pageCount(), 0);
+      rows_.firstKeys_ = std::move(firstKeys);
+      // Both ends first: the open shows the first rows, and Last is the next thing many do.
+      if (store.pageCount() > 1) rows_.wishedPages_.push_back(store.pageCount() - 1);
+      if (store.pageCount() > 0) rows_.wishedPages_.push_back(0);
+      rows_.store_.emplace(std::move(store));
+      rows_.state_ = FetchState::Arriving;
+    }
+    rows_.changed_.notify_all();
+  }
+
+  int nextPage() override {
+    const std::lock_guard lock(rows_.mutex_);
+    if (rows_.stopping_.load(std::memory_order_relaxed)) return -1;
+    return rows_.takeNextPage();
+  }
+
+  void placePage(int page, RowStore rows) override {
+    {
+      const std::lock_guard lock(rows_.mutex_);
+      if (rows_.stopping_.load(std::memory_order_relaxed)) throw FetchStopped();
+      rows_.store_->placePage(page, std::move(rows));
     }
     rows_.changed_.notify_all();
   }
@@ -69,11 +104,17 @@ FetchedRows::FetchedRows(Fetch fetch, int firstRows, std::chrono::milliseconds f
   waitUntil(firstRows, [&] {
     if (!running()) return true;
     if (state_ == FetchState::Describing) return false;
+    if (store_->paged()) {
+      const int pages = store_->pageCount();
+      if (pages == 0) return true;
+      return store_->pagePresent(0) && (store_->pagePresent(pages - 1) ||
+                                        std::chrono::steady_clock::now() >= budgetEnd);
+    }
     const int stored = store_->rowCount();
     return stored >= firstRows || (stored > 0 && std::chrono::steady_clock::now() >= budgetEnd);
   });
   std::unique_lock lock(mutex_);
-  if (state_ == FetchState::Failed && (!store_ || store_->rowCount() == 0)) {
+  if (state_ == FetchState::Failed && (!store_ || store_->presentRows() == 0)) {
     const std::exception_ptr failure = failure_;
     lock.unlock();
     if (thread_.joinable()) thread_.join();
@@ -110,6 +151,94 @@ void FetchedRows::run(const Fetch& fetch) {
 int FetchedRows::storedRows() const {
   const std::lock_guard lock(mutex_);
   return store_ ? store_->rowCount() : 0;
+}
+
+int FetchedRows::presentRows() const {
+  const std::lock_guard lock(mutex_);
+  return store_ ? store_->presentRows() : 0;
+}
+
+bool FetchedRows::countedAtOnce() const {
+  const std::lock_guard lock(mutex_);
+  return store_ && store_->paged();
+}
+
+CellValue FetchedRows::valueAt(int row, int column) {
+  const std::lock_guard lock(mutex_);
+  if (store_->paged() && !store_->present(row)) wishPage(store_->pageOf(row));
+  return store_->value(row, column);
+}
+
+void FetchedRows::wishPage(int page) {
+  if (page < 0 || pageTaken_[page]) return;
+  if (!wishedPages_.empty() && wishedPages_.back() == page) return;
+  std::erase(wishedPages_, page);
+  wishedPages_.push_back(page);
+  if (wishedPages_.size() > kMostWishedPages) wishedPages_.erase(wishedPages_.begin());
+}
+
+int FetchedRows::takeNextPage() {
+  while (!wishedPages_.empty()) {
+    const int page = wishedPages_.back();
+    wishedPages_.pop_back();
+    if (pageTaken_[page]) continue;
+    pageTaken_[page] = 1;
+    return page;
+  }
+  const int pages = static_cast<int>(pageTaken_.size());
+  while (nextPageInOrder_ < pages) {
+    const int page = nextPageInOrder_++;
+    if (pageTaken_[page]) continue;
+    pageTaken_[page] = 1;
+    return page;
+  }
+  return -1;
+}
+
+void FetchedRows::waitForRow(int position) {
+  int page = -1;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!store_ || !store_->paged() || store_->present(position)) return;
+    page = store_->pageOf(position);
+  }
+  waitForPage(page);
+}
+
+void FetchedRows::waitForPage(int page) {
+  {
+    const std::lock_guard lock(mutex_);
+    wishPage(page);
+  }
+  waitUntil(1, [&] { return !running() || store_->pagePresent(page); });
+}
+
+int FetchedRows::placeOfKey(int column, qint64 key) {
+  int page = -1;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!store_ || !store_->paged() || firstKeys_.empty()) return kPlaceNotKnown;
+    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+    if (after == firstKeys_.begin()) return -1;
+    page = static_cast<int>(after - firstKeys_.begin()) - 1;
+  }
+  waitForPage(page);
+  const std::lock_guard lock(mutex_);
+  if (!store_->pagePresent(page)) return kPlaceNotKnown;  // the fetch ended before it came
+  int low = page * store_->pageRows();
+  int high = std::min(low + store_->pageRows(), store_->snapshotRows()) - 1;
+  while (low <= high) {
+    const int middle = low + (high - low) / 2;
+    const CellValue value = store_->snapshotValue(middle, column);
+    if (value.kind != CellValue::Kind::Integer) return kPlaceNotKnown;
+    if (value.integer == key) return store_->positionOfSnapshotRow(middle);
+    if (value.integer < key) {
+      low = middle + 1;
+    } else {
+      high = middle - 1;
+    }
+  }
+  return -1;
 }
 
 bool FetchedRows::arriving() const {

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <vector>
 
 #include "RowSink.h"
 #include "RowStore.h"
@@ -94,8 +95,22 @@ class FetchedRows {
   }
 
   int storedRows() const;
+  // The rows whose values are here: all those stored, unless they come in pages.
+  int presentRows() const;
+  // The rows are a snapshot whose every row is counted at once, their values coming in pages:
+  // storedRows() stays as it is while they come.
+  bool countedAtOnce() const;
   // The fetch still runs: more rows may come.
   bool arriving() const;
+  // The value of a cell; null, and its page asked for before the others, while it has not come.
+  CellValue valueAt(int row, int column);
+  // Waits until the row at `position` has come (its page first) or the fetch has ended; refused
+  // under the lock as waitForRows() is.
+  void waitForRow(int position);
+  // The position of the row whose value in `column`, the column the rows ascend by, is `key`,
+  // waiting for its page only; -1 when no row has it; kPlaceNotKnown when that cannot be told so.
+  static constexpr int kPlaceNotKnown = -2;
+  int placeOfKey(int column, qint64 key);
   // Waits until `rows` rows are stored or the fetch has ended, telling the wait observer while it
   // waits, so that the windows show that the program is busy. Throws std::logic_error when the
   // calling thread holds the lock (inside withStore()): the fetch could never store a row.
@@ -119,6 +134,11 @@ class FetchedRows {
   template <typename Done>
   void waitUntil(int rows, Done done);
 
+  // Under the lock: the page goes before the others not yet read.
+  void wishPage(int page);
+  int takeNextPage();
+  void waitForPage(int page);
+
   bool running() const {
     return state_ == FetchState::Describing || state_ == FetchState::Arriving;
   }
@@ -135,6 +155,12 @@ class FetchedRows {
   std::optional<RowStore> store_;
   FetchState state_ = FetchState::Complete;  // written by the fetching thread, then by takeFailure
   std::exception_ptr failure_;  // why the fetch ended early, from Failed on; set by the fetch
+  // The pages of a snapshot read in pages: which are taken by a reader, the next in order, the
+  // ones wished for (the last wished is read first), and the first key of each.
+  std::vector<char> pageTaken_;
+  int nextPageInOrder_ = 0;
+  std::vector<int> wishedPages_;
+  std::vector<qint64> firstKeys_;
   std::atomic<bool> stopping_{false};  // the owner wants no more rows; set by the destructor
   std::thread thread_;                 // the fetching thread, when it could be had
 };

@@ -23,6 +23,10 @@ class ResultFetcher {
   // keep a change from being written).
   virtual bool changesWaitForFetch() const { return false; }
 
+  // The column whose integer values ascend with the rows, when the rows are read in its order
+  // (the rowid's other name); -1 otherwise.
+  virtual int orderingColumn() const { return -1; }
+
   // Known after the first fetch.
   virtual const std::vector<ColumnDescription>& columns() const = 0;
   // The writer of changes to the table the rows come from, made once after the first fetch; null

@@ -1,6 +1,8 @@
 #include "RowStore.h"
 
+#include <algorithm>
 #include <numeric>
+#include <stdexcept>
 
 namespace db {
 
@@ -15,14 +17,65 @@ RowStore::RowStore(const std::vector<Storage>& columnStorage) {
   }
 }
 
-std::size_t RowStore::storageRow(int position) const {
-  return positionIndexed_ ? positionToStorage_[position] : static_cast<std::size_t>(position);
+quint32 RowStore::rowId(int position) const {
+  return positionIndexed_ ? positionToStorage_[position] : static_cast<quint32>(position);
 }
 
 CellValue RowStore::value(int position, int column) const {
-  const std::size_t row = storageRow(position);
+  const quint32 id = rowId(position);
+  if (id < snapshotRows_) {
+    const RowStore* page = pages_[id / pageRows_].get();
+    return page ? page->value(static_cast<int>(id % pageRows_), column) : CellValue();
+  }
+  const std::size_t row = id - snapshotRows_;
   return std::visit([row](const auto& storeColumn) { return storeColumn.value(row); },
                     columns_[column]);
+}
+
+void RowStore::beginPages(int rows, int pageRows) {
+  if (rowCount_ != 0 || storedRowCount_ != 0 || pageRows <= 0) {
+    throw std::logic_error("pages begin an empty store");
+  }
+  snapshotRows_ = static_cast<std::size_t>(rows);
+  pageRows_ = pageRows;
+  pages_.resize((snapshotRows_ + pageRows - 1) / pageRows);
+  rowCount_ = snapshotRows_;
+  absentRows_ = snapshotRows_;
+}
+
+int RowStore::pageOf(int position) const {
+  const quint32 id = rowId(position);
+  return id < snapshotRows_ ? static_cast<int>(id / pageRows_) : -1;
+}
+
+void RowStore::placePage(int page, RowStore rows) {
+  const std::size_t first = static_cast<std::size_t>(page) * pageRows_;
+  const std::size_t expected = std::min<std::size_t>(pageRows_, snapshotRows_ - first);
+  if (pages_.at(page) || static_cast<std::size_t>(rows.rowCount()) != expected || rows.paged()) {
+    throw std::logic_error("a page is placed once, whole");
+  }
+  // The window's thread may hold a text of the page while it assigns another.
+  rows.keepTextsInPlace();
+  pages_[page] = std::make_unique<RowStore>(std::move(rows));
+  absentRows_ -= expected;  // rows of a page not yet come are never removed
+}
+
+CellValue RowStore::snapshotValue(int snapshotRow, int column) const {
+  const RowStore* page = pages_[snapshotRow / pageRows_].get();
+  return page ? page->value(snapshotRow % pageRows_, column) : CellValue();
+}
+
+bool RowStore::present(int position) const {
+  const quint32 id = rowId(position);
+  return id >= snapshotRows_ || pages_[id / pageRows_] != nullptr;
+}
+
+int RowStore::positionOfSnapshotRow(int snapshotRow) const {
+  if (!positionIndexed_) return snapshotRow;
+  const auto found = std::find(positionToStorage_.begin(), positionToStorage_.end(),
+                               static_cast<quint32>(snapshotRow));
+  return found == positionToStorage_.end() ? -1
+                                           : static_cast<int>(found - positionToStorage_.begin());
 }
 
 void RowStore::appendCell(int column, const StoredCell& cell) {
@@ -31,7 +84,7 @@ void RowStore::appendCell(int column, const StoredCell& cell) {
 
 void RowStore::endAppendedRow() {
   if (positionIndexed_) {
-    positionToStorage_.push_back(static_cast<quint32>(storedRowCount_));
+    positionToStorage_.push_back(ownRowId(storedRowCount_));
   }
   ++storedRowCount_;
   ++rowCount_;
@@ -43,18 +96,25 @@ void RowStore::placeAppendedRow(int position) {
     return;
   }
   ensurePositionIndex();
-  positionToStorage_.insert(positionToStorage_.begin() + position,
-                            static_cast<quint32>(storedRowCount_));
+  positionToStorage_.insert(positionToStorage_.begin() + position, ownRowId(storedRowCount_));
   ++storedRowCount_;
   ++rowCount_;
 }
 
 void RowStore::assign(int position, int column, const StoredCell& cell) {
-  const std::size_t row = storageRow(position);
+  const quint32 id = rowId(position);
+  if (id < snapshotRows_) {
+    RowStore* page = pages_[id / pageRows_].get();
+    if (!page) throw std::logic_error("a row is changed only once it has come");
+    page->assign(static_cast<int>(id % pageRows_), column, cell);
+    return;
+  }
+  const std::size_t row = id - snapshotRows_;
   std::visit([row, &cell](auto& storeColumn) { storeColumn.assign(row, cell); }, columns_[column]);
 }
 
 void RowStore::removeRow(int position) {
+  if (!present(position)) throw std::logic_error("a row is removed only once it has come");
   ensurePositionIndex();
   positionToStorage_.erase(positionToStorage_.begin() + position);
   --rowCount_;
@@ -88,10 +148,18 @@ void RowStore::clear() {
   positionToStorage_.clear();
   positionToStorage_.shrink_to_fit();
   positionIndexed_ = false;
+  snapshotRows_ = 0;
+  pageRows_ = 0;
+  pages_.clear();
+  absentRows_ = 0;
 }
 
 std::size_t RowStore::memoryBytes() const {
-  std::size_t bytes = positionToStorage_.capacity() * sizeof(quint32);
+  std::size_t bytes = positionToStorage_.capacity() * sizeof(quint32) +
+                      pages_.capacity() * sizeof(std::unique_ptr<RowStore>);
+  for (const std::unique_ptr<RowStore>& page : pages_) {
+    if (page) bytes += sizeof(RowStore) + page->memoryBytes();
+  }
   for (const Column& column : columns_) {
     bytes += std::visit([](const auto& storeColumn) { return storeColumn.memoryBytes(); }, column);
   }

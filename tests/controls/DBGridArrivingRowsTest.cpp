@@ -65,11 +65,14 @@ TEST_P(DBGridThumbHeldWhileRowsArrive, TheReleaseGoesWhereTheThumbWasLetGo) {
   const QPoint drop(thumb.x(), GetParam().atTheBottom ? groove.bottom() + 20 : groove.center().y());
   ASSERT_TRUE(window.table->FetchingRows()) << "the rows must still be coming in";
   const int rowsAtPress = bar.maximum() + 1;
+  ASSERT_GT(rowsAtPress, 1);
   QTest::mousePress(&bar, Qt::LeftButton, {}, thumb);
   QTest::mouseMove(&bar, drop);
   const int heldAt = bar.sliderPosition();
   ASSERT_GT(heldAt, 0);
-  ASSERT_TRUE(QTest::qWaitFor([&] { return bar.maximum() + 1 > rowsAtPress; }, 10000))
+  // Rows counted at once leave the bar as it is while their values come.
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return bar.maximum() + 1 > rowsAtPress || !window.table->FetchingRows(); }, 10000))
       << "no rows arrived while the thumb was held";
   EXPECT_EQ(bar.sliderPosition() == heldAt || bar.sliderPosition() == bar.maximum(), true)
       << "the thumb jumped to " << bar.sliderPosition() << " from " << heldAt;

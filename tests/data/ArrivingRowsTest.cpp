@@ -41,11 +41,11 @@ class ArrivingRowsTest : public EngineOrderDataTest {
   int currentOrder() { return components().orderNumber->AsInteger(); }
 };
 
-TEST_P(ArrivingRowsTest, LastAndRecordCountWaitForEveryRow) {
+// Whether the engine counts the rows at once or waits for them, the count and Last are the whole
+// table's.
+TEST_P(ArrivingRowsTest, LastAndRecordCountAreTheWholeTables) {
   data::TADOTable& orders = openOrders();
   EXPECT_EQ(orders.RecordCount(), kOrders);
-  orders.TakeArrivedRows();
-  EXPECT_FALSE(orders.FetchingRows());
   orders.Close();
   openOrders().Last();
   EXPECT_EQ(currentOrder(), kOrders);
@@ -147,7 +147,7 @@ TEST_P(ArrivingRowsTest, ARecordGoneSinceGivesItsPlaceToTheOneNowThere) {
   data::TADOTable& orders = openOrders();
   orders.MoveBy(18999);
   // Another program writes to an SQLite file only once no fetch reads it.
-  ASSERT_EQ(orders.RecordCount(), kOrders);
+  takeEveryArrivingRow();
   database.exec(QStringLiteral("DELETE FROM 訂貨主檔 WHERE 訂單號碼 = 19000"));
   orders.Refresh();
   takeEveryArrivingRow();

@@ -21,7 +21,7 @@ class DistrustedSchema : public testing::Test {
   QString changeFreight() {
     const std::unique_ptr<db::Connection> connection = database_.connect();
     const std::unique_ptr<db::Cursor> orders = connection->openTable(QStringLiteral("訂貨主檔"));
-    orders->fetchUntil(std::numeric_limits<int>::max());
+    orders->waitForEveryRow();
     return DatabaseMessageOf([&] { orders->updateRow(0, {{kFreight, qint64{10000}}}); });
   }
   QString storedFreight() {

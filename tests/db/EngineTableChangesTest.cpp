@@ -43,7 +43,7 @@ class TableChangeFixture {
 
   // Every row the cursor holds once its fetch has ended, a value of each column in turn.
   QStringList rows() {
-    orders_->fetchUntil(std::numeric_limits<int>::max());
+    orders_->waitForEveryRow();
     QStringList rows;
     for (int row = 0; row < orders_->rowCount(); ++row) {
       QStringList values;

@@ -34,7 +34,7 @@ class SqliteWaits : public testing::Test {
     database_.execute(OrderTablesSql(Engine::Sqlite));
     connection_ = database_.connect();
     orders_ = connection_->openTable(QStringLiteral("訂貨主檔"));
-    orders_->fetchUntil(std::numeric_limits<int>::max());
+    orders_->waitForEveryRow();
   }
 
   QString changeFreight() {
@@ -120,7 +120,7 @@ TEST(SqliteFetchReadingFile, ABackgroundFetchCountsAsThisProgramsReadWhileItRuns
     seenReading = seenReading || db::ThisProgramReads(database.path());
     orders->takeArrivedRows();
   }
-  orders->fetchUntil(std::numeric_limits<int>::max());
+  orders->waitForEveryRow();
   EXPECT_TRUE(seenReading);
   EXPECT_FALSE(db::ThisProgramReads(database.path())) << "once its rows are in";
 }

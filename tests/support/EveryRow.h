@@ -10,7 +10,7 @@
 // background after the open. A failure of that fetch is thrown.
 inline std::unique_ptr<db::Cursor> OpenEveryRow(db::Connection& connection, const QString& table) {
   std::unique_ptr<db::Cursor> cursor = connection.openTable(table);
-  cursor->fetchUntil(std::numeric_limits<int>::max());
+  cursor->waitForEveryRow();
   cursor->throwFetchFailure();
   return cursor;
 }
@@ -18,6 +18,6 @@ inline std::unique_ptr<db::Cursor> OpenEveryRow(db::Connection& connection, cons
 // Refreshes a cursor and waits until every row is in again.
 inline void RefreshEveryRow(db::Cursor& cursor) {
   cursor.refresh();
-  cursor.fetchUntil(std::numeric_limits<int>::max());
+  cursor.waitForEveryRow();
   cursor.throwFetchFailure();
 }

@@ -24,6 +24,13 @@ std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
   command.text += QStringLiteral(" FROM ") + QuotedIdentifier(tableName);
   command.streamed = true;
   command.wholeTable = tableName;
+  // Read in pages by rowid when a row is found again by its rowid (its key, or none), so that
+  // Refresh finds the current record again in the rows' order.
+  if (table && table->hasRowid && !table->isView &&
+      (table->primaryKey().empty() || table->rowidAlias())) {
+    command.pagedByRowid = table->freeRowidName();
+    if (const TableSchema::Column* alias = table->rowidAlias()) command.rowidAlias = alias->name;
+  }
   return std::make_unique<ClientCursor>(
       std::make_unique<SqliteResultFetcher>(database_, readOnly_, std::move(command)));
 }

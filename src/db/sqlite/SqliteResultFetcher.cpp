@@ -5,6 +5,7 @@
 #include "DatabaseFile.h"
 #include "FileReaders.h"
 #include "ObservedWaits.h"
+#include "PagedTableRead.h"
 #include "ResultColumns.h"
 #include "RowFetcher.h"
 #include "RowWriter.h"
@@ -61,6 +62,13 @@ void SqliteResultFetcher::describe(sqlite3_stmt* statement, bool readsThroughVie
   if (target_) {
     for (ColumnDescription& column : columns_) column.updatable = !column.autoIncrement;
   }
+  if (!command_.pagedByRowid.isEmpty() && !command_.rowidAlias.isEmpty()) {
+    for (int column = 0; column < shownColumns; ++column) {
+      if (columns_[column].originColumn.compare(command_.rowidAlias, Qt::CaseInsensitive) == 0) {
+        rowidColumn_ = column;
+      }
+    }
+  }
 }
 
 // A column that has gone then fails the read with SQLite's "no such column: <name>".
@@ -84,6 +92,12 @@ RowStore SqliteResultFetcher::fetchFrom(sqlite3_stmt* statement) const {
 }
 
 std::unique_ptr<FetchedRows> SqliteResultFetcher::fetchStreamed() const {
+  if (!command_.pagedByRowid.isEmpty()) {
+    PagedTableRead read{path_,          command_.wholeTable, command_.pagedByRowid,
+                        command_.text,  storeTypes_,         rowidColumn_};
+    return std::make_unique<FetchedRows>(
+        [read = std::move(read)](RowSink& sink) { ReadTableInPages(read, sink); });
+  }
   // Copies: the fetch runs on its own thread.
   auto fetch = [path = path_, command = command_, types = storeTypes_](RowSink& sink) {
     const ReadingFile reading(path);  // from before its read lock is taken until after it is gone

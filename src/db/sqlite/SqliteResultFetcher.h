@@ -31,12 +31,17 @@ class SqliteResultFetcher : public ResultFetcher {
     // columns as they are then, and every later read names them one by one, so that a column
     // another program adds, drops or moves meanwhile never puts a value under another heading.
     QString wholeTable;
+    // Set for a whole table read as one snapshot in pages by rowid ranges (see PagedTableRead.h):
+    // a name that reaches its rowid, and the column that is the rowid under another name, if any.
+    QString pagedByRowid;
+    QString rowidAlias;
   };
 
   SqliteResultFetcher(SharedDatabase database, bool readOnly, Command command);
 
   std::unique_ptr<FetchedRows> fetch() override;
   bool changesWaitForFetch() const override { return command_.streamed; }
+  int orderingColumn() const override { return rowidColumn_; }
   const std::vector<ColumnDescription>& columns() const override { return columns_; }
   std::unique_ptr<ChangeWriter> makeChangeWriter() override;
 
@@ -55,6 +60,7 @@ class SqliteResultFetcher : public ResultFetcher {
   std::vector<ColumnDescription> columns_;
   std::vector<ColumnType> storeTypes_;  // decoding of each store column, the hidden rowid included
   std::optional<WriteTarget> target_;   // present when rows can be written back
+  int rowidColumn_ = -1;  // the column that is the rowid of a table read in pages; -1 if none
 };
 
 }  // namespace db

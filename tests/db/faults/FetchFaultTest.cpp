@@ -53,7 +53,7 @@ class FetchFault : public testing::Test {
 TEST_F(FetchFault, ALinkCutPartWayKeepsTheRowsFetchedAndSaysSoOnce) {
   relay_.arm(FaultRelay::Fault::CutPartWay, "COPY");
   std::unique_ptr<db::Cursor> rows = openThroughRelay();
-  rows->fetchUntil(std::numeric_limits<int>::max());
+  rows->waitForEveryRow();
   ASSERT_TRUE(relay_.fired());
   EXPECT_TRUE(rows->arriving());  // until its failure is told
   const int fetched = rows->rowCount();

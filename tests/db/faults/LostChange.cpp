@@ -16,7 +16,7 @@ std::unique_ptr<db::Cursor> OpenOrders(const TestServer& server, const QString& 
           .arg(conninfo, server.schema()));
   std::unique_ptr<db::Cursor> orders = connection->openTable(kOrders);
   // The rows come on a connection of their own, which ends with their fetch.
-  orders->fetchUntil(std::numeric_limits<int>::max());
+  orders->waitForEveryRow();
   server.awaitSessionsEnded(server.schema(), 1);
   return orders;
 }

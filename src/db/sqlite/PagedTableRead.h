@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "db/ColumnDescription.h"
+#include "db/RowSink.h"
+
+namespace db {
+
+// How a whole table is read as one snapshot in pages of rows by rowid ranges: its rowids first,
+// which count the rows and give each its place, then the rows of each page, the pages the reader
+// looks at first before the others, on several connections at once where the file allows them to
+// share one snapshot.
+struct PagedTableRead {
+  QString path;        // the database file
+  QString table;       // the table, unquoted
+  QString rowidName;   // a name that reaches the rowid and no column of the table
+  QString selectText;  // the rows' SELECT, without a WHERE clause
+  std::vector<ColumnType> decodeTypes;  // of each column the SELECT reads
+  // The column holding the rowid under another name (its lone INTEGER PRIMARY KEY); -1 if none.
+  int rowidColumn = -1;
+};
+
+// Rows in a page: a page is read in a few milliseconds, so the one the user looks at comes at
+// once, and a table of millions of rows has a few hundred pages.
+constexpr int kPageRows = 8192;
+
+// Reads the table into `sink` (see RowSink::beginPages); throws core::EOleException with SQLite's
+// text, or FetchStopped once the reader no longer wants the rows.
+void ReadTableInPages(const PagedTableRead& read, RowSink& sink);
+
+}  // namespace db
