@@ -59,7 +59,7 @@ void CursorOpenTable(benchmark::State& state) {
   for (auto _ : state) {
     const std::int64_t heapBefore = HeapBytesInUse();
     auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
-    cursor->fetchUntil(std::numeric_limits<int>::max());  // the last row stored
+    cursor->waitForEveryRow();  // the last row stored
     heapBytes = HeapBytesInUse() - heapBefore;
     heldBytes = static_cast<std::int64_t>(cursor->memoryBytes());
     benchmark::DoNotOptimize(cursor->rowCount());
@@ -68,6 +68,35 @@ void CursorOpenTable(benchmark::State& state) {
     state.ResumeTiming();
   }
   ReportMemory(state, heldBytes, heapBytes);
+}
+
+// From the open to the values of one row there: the first, the last or the middle one, as a user
+// who opens the table, presses Ctrl+End or drops the thumb in the middle waits for them.
+void CursorOpenUntilRow(benchmark::State& state, double place) {
+  const auto orderCount = static_cast<int>(state.range(0));
+  OrdersValueBytes(orderCount);
+  auto connection = db::OpenConnection(ConnectionStringFor(orderCount));
+  for (auto _ : state) {
+    auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
+    if (place > 0) cursor->fetchUntil(std::numeric_limits<int>::max());  // every row counted
+    const int row = static_cast<int>((cursor->rowCount() - 1) * place);
+    cursor->waitForRow(row);
+    benchmark::DoNotOptimize(cursor->value(row, 0));
+    state.PauseTiming();  // the rest of the fetch and releasing the rows are not part of it
+    cursor.reset();
+    state.ResumeTiming();
+  }
+  state.counters["rows"] = orderCount;
+}
+
+void CursorOpenUntilFirstRow(benchmark::State& state) {
+  CursorOpenUntilRow(state, 0.0);
+}
+void CursorOpenUntilMiddleRow(benchmark::State& state) {
+  CursorOpenUntilRow(state, 0.5);
+}
+void CursorOpenUntilLastRow(benchmark::State& state) {
+  CursorOpenUntilRow(state, 1.0);
 }
 
 #ifdef ORDERS_BENCH_DATA_LAYER
@@ -137,6 +166,9 @@ void OrderCounts(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BareSqliteLoop)->Apply(OrderCounts);
 BENCHMARK(BareSqliteLoopUtf8)->Apply(OrderCounts);
 BENCHMARK(CursorOpenTable)->Apply(OrderCounts);
+BENCHMARK(CursorOpenUntilFirstRow)->Apply(OrderCounts);
+BENCHMARK(CursorOpenUntilMiddleRow)->Apply(OrderCounts);
+BENCHMARK(CursorOpenUntilLastRow)->Apply(OrderCounts);
 #ifdef ORDERS_BENCH_DATA_LAYER
 BENCHMARK(DataLayerOpenTableWithFields)->Apply(OrderCounts);
 BENCHMARK(DataLayerOpenTableWithoutFields)->Apply(OrderCounts);

@@ -148,7 +148,7 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
   for (auto _ : state) {
     probe.beforeOpen();
     auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
-    cursor->fetchUntil(std::numeric_limits<int>::max());  // the last row stored
+    cursor->waitForEveryRow();  // the last row stored
     probe.afterOpen();
     heldBytes = static_cast<std::int64_t>(cursor->memoryBytes());
     benchmark::DoNotOptimize(cursor->rowCount());

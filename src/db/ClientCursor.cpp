@@ -51,7 +51,7 @@ int ClientCursor::placeOfKey(int column, qint64 key) const {
 }
 
 int ClientCursor::countEveryRow() {
-  if (!rows_->countedAtOnce()) rows_->waitForEnd();
+  rows_->waitForCount();
   return rows_->storedRows();
 }
 

@@ -43,15 +43,21 @@ class FetchedRows::Sink : public RowSink {
 
   void beginPages(RowStore store, int rows, int pageRows,
                   std::vector<qint64> firstKeys) override {
-    store.beginPages(rows, pageRows);
     {
       const std::lock_guard lock(rows_.mutex_);
-      rows_.pageTaken_.assign(store.pageCount(), 0);
+      // The rows begun already are the first page.
+      if (!rows_.store_) rows_.store_.emplace(std::move(store));
+      RowStore& pagedStore = *rows_.store_;
+      pagedStore.beginPages(rows, pageRows);
+      const int pages = pagedStore.pageCount();
+      rows_.pageTaken_.assign(pages, 0);
+      for (int page = 0; page < pages; ++page) {
+        if (pagedStore.pagePresent(page)) rows_.pageTaken_[page] = 1;
+      }
       rows_.firstKeys_ = std::move(firstKeys);
       // Both ends first: the open shows the first rows, and Last is the next thing many do.
-      if (store.pageCount() > 1) rows_.wishedPages_.push_back(store.pageCount() - 1);
-      if (store.pageCount() > 0) rows_.wishedPages_.push_back(0);
-      rows_.store_.emplace(std::move(store));
+      if (pages > 1) rows_.wishPage(pages - 1);
+      rows_.wishPage(0);
       rows_.state_ = FetchState::Arriving;
     }
     rows_.changed_.notify_all();
@@ -247,7 +253,15 @@ bool FetchedRows::arriving() const {
 }
 
 void FetchedRows::waitForRows(int rows) {
-  waitUntil(rows, [&] { return !running() || (store_ && store_->rowCount() >= rows); });
+  // Rows counted at once are all there are.
+  waitUntil(rows, [&] {
+    return !running() || (store_ && (store_->rowCount() >= rows || store_->paged()));
+  });
+}
+
+void FetchedRows::waitForCount() {
+  waitUntil(std::numeric_limits<int>::max(),
+            [&] { return !running() || (store_ && store_->paged()); });
 }
 
 void FetchedRows::waitForEnd() {

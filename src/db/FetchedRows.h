@@ -111,10 +111,13 @@ class FetchedRows {
   // waiting for its page only; -1 when no row has it; kPlaceNotKnown when that cannot be told so.
   static constexpr int kPlaceNotKnown = -2;
   int placeOfKey(int column, qint64 key);
-  // Waits until `rows` rows are stored or the fetch has ended, telling the wait observer while it
+  // Waits until `rows` rows are stored, every row is counted (see countedAtOnce()), or the fetch
+  // has ended, telling the wait observer while it
   // waits, so that the windows show that the program is busy. Throws std::logic_error when the
   // calling thread holds the lock (inside withStore()): the fetch could never store a row.
   void waitForRows(int rows);
+  // Waits until every row is counted: the fetch has ended, or counted its rows at once.
+  void waitForCount();
   // Waits until the fetch has ended; refused under the lock as waitForRows() is.
   void waitForEnd();
   // The failure that ended the fetch, the first time it is asked for; null otherwise.

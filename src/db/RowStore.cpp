@@ -33,14 +33,31 @@ CellValue RowStore::value(int position, int column) const {
 }
 
 void RowStore::beginPages(int rows, int pageRows) {
-  if (rowCount_ != 0 || storedRowCount_ != 0 || pageRows <= 0) {
-    throw std::logic_error("pages begin an empty store");
+  const std::size_t head = rowCount_;
+  if (paged() || positionIndexed_ || pageRows <= 0 || head != storedRowCount_ ||
+      (head != 0 && head != std::min<std::size_t>(pageRows, rows))) {
+    throw std::logic_error("pages begin a store that holds the first page or nothing");
   }
   snapshotRows_ = static_cast<std::size_t>(rows);
   pageRows_ = pageRows;
   pages_.resize((snapshotRows_ + pageRows - 1) / pageRows);
+  if (head > 0) {
+    // The columns, texts and all, move as they are: a text the window's thread holds stays put.
+    auto first = std::make_unique<RowStore>(std::vector<Storage>());
+    first->columns_ = std::move(columns_);
+    first->rowCount_ = head;
+    first->storedRowCount_ = head;
+    columns_.clear();
+    for (const Column& column : first->columns_) {
+      columns_.push_back(std::visit(
+          [](const auto& moved) { return Column(std::decay_t<decltype(moved)>()); }, column));
+    }
+    keepTextsInPlace();
+    pages_[0] = std::move(first);
+  }
+  storedRowCount_ = 0;
   rowCount_ = snapshotRows_;
-  absentRows_ = snapshotRows_;
+  absentRows_ = snapshotRows_ - head;
 }
 
 int RowStore::pageOf(int position) const {

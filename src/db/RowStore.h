@@ -31,7 +31,8 @@ class RowStore {
   int columnCount() const { return static_cast<int>(columns_.size()); }
   CellValue value(int position, int column) const;
 
-  // Makes this empty store stand for a snapshot of `rows` rows, read in pages of `pageRows`.
+  // Makes this store stand for a snapshot of `rows` rows, read in pages of `pageRows`: a store
+  // that is empty, or that holds the first page, whole, and nothing else.
   void beginPages(int rows, int pageRows);
   bool paged() const { return pageRows_ > 0; }
   int pageRows() const { return pageRows_; }

@@ -44,14 +44,125 @@ bool SnapshotShareable(sqlite3* database) {
          ColumnText(statement.get(), 0).compare(QStringLiteral("wal"), Qt::CaseInsensitive) != 0;
 }
 
-std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read) {
+std::vector<qint64> ReadRowidRange(sqlite3* database, const PagedTableRead& read, qint64 low,
+                                   qint64 high) {
   const QString rowid = QuotedIdentifier(read.rowidName);
-  StatementHandle statement =
-      PrepareStatement(database, QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
-                                     .arg(rowid, QuotedIdentifier(read.table)));
+  StatementHandle statement = PrepareStatement(
+      database, QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1")
+                    .arg(rowid, QuotedIdentifier(read.table)));
+  sqlite3_bind_int64(statement.get(), 1, low);
+  sqlite3_bind_int64(statement.get(), 2, high);
   std::vector<qint64> rowids;
   while (StepRow(statement.get())) rowids.push_back(sqlite3_column_int64(statement.get(), 0));
   return rowids;
+}
+
+// A connection of its own for a thread that reads beside the first connection, its read begun
+// while the first one's read holds every writer out; null when it cannot begin at once (a writer
+// waits for the file), and then the first connection does its share.
+DatabaseHandle BeginSideRead(const QString& path) {
+  try {
+    DatabaseHandle database = OpenReader(path);
+    sqlite3_busy_handler(database.get(), nullptr, nullptr);
+    Run(database.get(), "BEGIN");
+    Run(database.get(), "PRAGMA schema_version");  // the read begins here
+    return database;
+  } catch (const core::EOleException&) {
+    return nullptr;
+  }
+}
+
+unsigned ReaderCount(int work) {
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
+                   static_cast<unsigned>(std::max(work, 1))});
+}
+
+// The rowids in order, read in slices of the rowids' range side by side when `sideBySide`.
+std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bool sideBySide) {
+  StatementHandle bounds = PrepareStatement(
+      database, QStringLiteral("SELECT min(%1), max(%1) FROM %2")
+                    .arg(QuotedIdentifier(read.rowidName), QuotedIdentifier(read.table)));
+  if (!StepRow(bounds.get()) || sqlite3_column_type(bounds.get(), 0) == SQLITE_NULL) return {};
+  const qint64 lowest = sqlite3_column_int64(bounds.get(), 0);
+  const qint64 highest = sqlite3_column_int64(bounds.get(), 1);
+  bounds.reset();
+  const unsigned slices = sideBySide ? ReaderCount(static_cast<int>(kMostReaders)) : 1;
+  // 128 bits: the range of rowids may span every 64-bit integer.
+  const __int128 span = static_cast<__int128>(highest) - lowest + 1;
+  auto sliceStart = [&](unsigned slice) {
+    return static_cast<qint64>(lowest + span * slice / slices);
+  };
+  std::vector<std::vector<qint64>> rowids(slices);
+  std::vector<char> sliceRead(slices, 0);
+  const std::atomic<bool>* stopFlag = ThreadStopFlag();
+  std::vector<std::thread> threads;
+  for (unsigned slice = 1; slice < slices; ++slice) {
+    try {
+      threads.emplace_back([&, slice] {
+        SetThreadStopFlag(stopFlag);
+        try {
+          if (DatabaseHandle side = BeginSideRead(read.path)) {
+            rowids[slice] = ReadRowidRange(side.get(), read, sliceStart(slice),
+                                           sliceStart(slice + 1) - 1);
+            sliceRead[slice] = 1;
+          }
+        } catch (...) {
+          // The first connection reads the slice again, and fails there if it must.
+        }
+        SetThreadStopFlag(nullptr);
+      });
+    } catch (const std::system_error&) {
+      break;
+    }
+  }
+  std::exception_ptr failure;
+  try {
+    rowids[0] = ReadRowidRange(database, read, lowest, sliceStart(1) - 1);
+    sliceRead[0] = 1;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
+  std::vector<qint64> every;
+  for (unsigned slice = 0; slice < slices; ++slice) {
+    if (!sliceRead[slice]) {
+      rowids[slice] =
+          ReadRowidRange(database, read, sliceStart(slice), sliceStart(slice + 1) - 1);
+    }
+    every.insert(every.end(), rowids[slice].begin(), rowids[slice].end());
+  }
+  return every;
+}
+
+// The rows after the first page in the table's order, as they come, up to where reading the table
+// fails: for a file whose rowids cannot all be read (a damaged page), the rows before the damage
+// are still shown.
+void ReadRestInOrder(sqlite3* database, const PagedTableRead& read, RowSink& sink) {
+  const QString rowid = QuotedIdentifier(read.rowidName);
+  StatementHandle statement = PrepareStatement(
+      database, read.selectText + QStringLiteral(" WHERE %1 > (SELECT %1 FROM %2 ORDER BY %1 "
+                                                 "LIMIT 1 OFFSET %3) ORDER BY %1")
+                    .arg(rowid, QuotedIdentifier(read.table))
+                    .arg(kPageRows - 1));
+  FetchRows(statement.get(), read.decodeTypes, sink);
+}
+
+// The first page, in the sink's store as it comes, so that the open shows it before the rows are
+// counted; says whether it is the whole table.
+bool ReadFirstPage(sqlite3* database, const PagedTableRead& read, RowSink& sink) {
+  const QString rowid = QuotedIdentifier(read.rowidName);
+  StatementHandle statement = PrepareStatement(
+      database,
+      read.selectText + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(rowid).arg(kPageRows));
+  StatementHandle more = PrepareStatement(
+      database, QStringLiteral("SELECT 1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET %3")
+                    .arg(rowid, QuotedIdentifier(read.table))
+                    .arg(kPageRows));
+  sink.begin(RowStore(StorageFor(read.decodeTypes)));
+  FetchRows(statement.get(), read.decodeTypes, sink);
+  return !StepRow(more.get());
 }
 
 // Fails with SQLite's text when a column read has gone since the table was described.
@@ -60,14 +171,6 @@ StatementHandle PreparePageRead(sqlite3* database, const PagedTableRead& read) {
   return PrepareStatement(
       database,
       read.selectText + QStringLiteral(" WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1").arg(rowid));
-}
-
-// The rows in the table's order, as they come, up to where reading the table fails: for a file
-// whose rowids cannot all be read (a damaged page), the rows before the damage are still shown.
-void ReadInOrder(sqlite3* database, const PagedTableRead& read, RowSink& sink) {
-  StatementHandle statement = PrepareStatement(database, read.selectText);
-  sink.begin(RowStore(StorageFor(read.decodeTypes)));
-  FetchRows(statement.get(), read.decodeTypes, sink);
 }
 
 // Reads pages until none is left to take, on one connection inside its read transaction.
@@ -91,9 +194,7 @@ void ReadPages(sqlite3_stmt* statement, const PagedTableRead& read,
   }
 }
 
-// The readers beside the first: each reads pages on a connection of its own, inside a read that
-// began while the first one's read held every writer out. A reader that cannot begin at once (a
-// writer waits for the file) leaves its pages to the others.
+// The readers beside the first: each reads pages on a connection of its own (see BeginSideRead).
 class SideReaders {
  public:
   SideReaders(const PagedTableRead& read, const std::vector<qint64>& rowids, RowSink& sink)
@@ -122,12 +223,10 @@ class SideReaders {
   void run() {
     SetThreadStopFlag(stopFlag_);
     try {
-      DatabaseHandle database = OpenReader(read_.path);
-      sqlite3_busy_handler(database.get(), nullptr, nullptr);
-      Run(database.get(), "BEGIN");
-      Run(database.get(), "PRAGMA schema_version");  // the read begins here
-      StatementHandle statement = PreparePageRead(database.get(), read_);
-      ReadPages(statement.get(), read_, rowids_, sink_);
+      if (DatabaseHandle database = BeginSideRead(read_.path)) {
+        StatementHandle statement = PreparePageRead(database.get(), read_);
+        ReadPages(statement.get(), read_, rowids_, sink_);
+      }
     } catch (const FetchStopped&) {
     } catch (...) {
       const std::lock_guard lock(mutex_);
@@ -151,13 +250,6 @@ class SideReaders {
   std::vector<std::thread> threads_;
 };
 
-unsigned SideReaderCount(int pages) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  const unsigned readers = std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
-                                     static_cast<unsigned>(std::max(pages, 1))});
-  return readers - 1;
-}
-
 }  // namespace
 
 void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
@@ -165,26 +257,30 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   DatabaseHandle database = OpenReader(read.path);
   // One read transaction for every page: they all come from the file as it was at the open.
   Run(database.get(), "BEGIN");
-  std::vector<qint64> rowids;
-  try {
-    rowids = ReadRowids(database.get(), read);
-  } catch (const core::EOleException&) {
-    if (FetchStopRequested()) throw;
-    ReadInOrder(database.get(), read, sink);
-    return;
-  }
+  const bool shareable = SnapshotShareable(database.get());
   StatementHandle statement = PreparePageRead(database.get(), read);
-  const int rows = static_cast<int>(rowids.size());
-  const int pages = (rows + kPageRows - 1) / kPageRows;
-  std::vector<qint64> firstKeys;
-  if (read.rowidColumn >= 0) {
-    for (int page = 0; page < pages; ++page) firstKeys.push_back(rowids[page * kPageRows]);
+  if (!ReadFirstPage(database.get(), read, sink)) {
+    std::vector<qint64> rowids;
+    try {
+      rowids = ReadRowids(database.get(), read, shareable);
+    } catch (const core::EOleException&) {
+      if (FetchStopRequested()) throw;
+      ReadRestInOrder(database.get(), read, sink);
+      return;
+    }
+    const int rows = static_cast<int>(rowids.size());
+    const int pages = (rows + kPageRows - 1) / kPageRows;
+    std::vector<qint64> firstKeys;
+    if (read.rowidColumn >= 0) {
+      for (int page = 0; page < pages; ++page) firstKeys.push_back(rowids[page * kPageRows]);
+    }
+    // The first page, here already, becomes the first of the pages.
+    sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, std::move(firstKeys));
+    SideReaders sideReaders(read, rowids, sink);
+    if (shareable) sideReaders.start(ReaderCount(pages) - 1);
+    ReadPages(statement.get(), read, rowids, sink);
+    sideReaders.finish();
   }
-  sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, std::move(firstKeys));
-  SideReaders sideReaders(read, rowids, sink);
-  if (SnapshotShareable(database.get())) sideReaders.start(SideReaderCount(pages));
-  ReadPages(statement.get(), read, rowids, sink);
-  sideReaders.finish();
   statement.reset();
   Run(database.get(), "COMMIT");
 }
