@@ -1,0 +1,114 @@
+// A table read in pages is one snapshot: the rows as they were at the open (or Refresh), however
+// many connections read its pages and whatever another program writes meanwhile, until Refresh
+// reads a new one.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <QFile>
+#include <atomic>
+#include <set>
+#include <thread>
+
+#include "EveryRow.h"
+#include "TestDatabase.h"
+
+namespace {
+
+// Several pages of rows.
+constexpr int kRows = 60000;
+
+void FillTable(TestDatabase& database, const char* journalMode) {
+  database.execute(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journalMode)));
+  database.execute(
+      QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, generation INTEGER, label TEXT);"
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                     "INSERT INTO t SELECT i, 0, 'row ' || i FROM n")
+          .arg(kRows));
+}
+
+// Another program, on a connection of its own, that marks every row with a new generation in one
+// transaction after another until it is stopped.
+class GenerationWriter {
+ public:
+  explicit GenerationWriter(const QString& path) {
+    EXPECT_EQ(sqlite3_open_v2(QFile::encodeName(path).constData(), &database_,
+                              SQLITE_OPEN_READWRITE, nullptr),
+              SQLITE_OK);
+    sqlite3_busy_timeout(database_, 10000);
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        if (sqlite3_exec(database_, "UPDATE t SET generation = generation + 1", nullptr, nullptr,
+                         nullptr) == SQLITE_OK) {
+          ++written_;
+        }
+      }
+    });
+  }
+  ~GenerationWriter() {
+    stop_ = true;
+    thread_.join();
+    sqlite3_close_v2(database_);
+  }
+  int written() const { return written_; }
+
+ private:
+  sqlite3* database_ = nullptr;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> written_{0};
+  std::thread thread_;
+};
+
+// The generations the rows of one read show: a snapshot shows exactly one.
+std::set<qint64> GenerationsOf(const db::Cursor& cursor) {
+  std::set<qint64> generations;
+  for (int row = 0; row < cursor.rowCount(); ++row) {
+    generations.insert(cursor.value(row, 1).integer);
+  }
+  return generations;
+}
+
+class SnapshotRead : public testing::TestWithParam<const char*> {};
+
+TEST_P(SnapshotRead, EveryPageComesFromTheSameStateOfTheTableWhileAnotherProgramWrites) {
+  TestDatabase database;
+  FillTable(database, GetParam());
+  auto connection = database.connect();
+  GenerationWriter writer(database.path());
+  for (int read = 0; read < 4; ++read) {
+    auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
+    ASSERT_EQ(cursor->rowCount(), kRows);
+    EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "read " << read;
+    EXPECT_EQ(cursor->value(kRows - 1, 0).integer, kRows);
+    RefreshEveryRow(*cursor);
+    EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "refresh of read " << read;
+  }
+  EXPECT_GT(writer.written(), 0) << "the other program wrote nothing meanwhile";
+}
+
+INSTANTIATE_TEST_SUITE_P(JournalModes, SnapshotRead, testing::Values("DELETE", "WAL"),
+                         [](const auto& info) { return std::string(info.param); });
+
+// In WAL mode another program writes while the pages still come: what it wrote shows only after
+// Refresh.
+TEST(SnapshotReadInWalMode, AnotherProgramsChangesShowOnlyAfterRefresh) {
+  TestDatabase database;
+  FillTable(database, "WAL");
+  auto connection = database.connect();
+  auto cursor = connection->openTable(QStringLiteral("t"));
+  database.execute(QStringLiteral("DELETE FROM t WHERE id = 1;"
+                                  "UPDATE t SET label = 'changed' WHERE id = 40000;"
+                                  "INSERT INTO t VALUES (%1, 0, 'new')")
+                       .arg(kRows + 1));
+  cursor->waitForEveryRow();
+  ASSERT_EQ(cursor->rowCount(), kRows);
+  EXPECT_EQ(cursor->value(0, 0).integer, 1);
+  EXPECT_EQ(cursor->value(39999, 2).text.toString(), QStringLiteral("row 40000"));
+  EXPECT_EQ(cursor->value(kRows - 1, 0).integer, kRows);
+  RefreshEveryRow(*cursor);
+  ASSERT_EQ(cursor->rowCount(), kRows);
+  EXPECT_EQ(cursor->value(0, 0).integer, 2);
+  EXPECT_EQ(cursor->value(39998, 2).text.toString(), QStringLiteral("changed"));
+  EXPECT_EQ(cursor->value(kRows - 1, 0).integer, kRows + 1);
+}
+
+}  // namespace
