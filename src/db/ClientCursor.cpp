@@ -91,7 +91,11 @@ ChangeWriter& ClientCursor::writer() {
         "Current Recordset does not support updating. This may be a limitation of the provider, "
         "or of the selected locktype."));
   }
-  if (fetcher_->changesWaitForFetch()) rows_->waitForEnd();
+  if (fetcher_->changesWaitForFetch()) {
+    rows_->waitForEnd();
+  } else if (fetcher_->changesWaitForCount()) {
+    rows_->waitForCount();
+  }
   return *writer_;
 }
 

@@ -22,6 +22,9 @@ class ResultFetcher {
   // A change must wait until no fetch of this command runs any more (an engine whose fetch would
   // keep a change from being written).
   virtual bool changesWaitForFetch() const { return false; }
+  // A change must wait until the fetch has counted its rows (one whose first rows are then made
+  // the first of its pages, which a change to them meanwhile would upset).
+  virtual bool changesWaitForCount() const { return false; }
 
   // The column whose integer values ascend with the rows, when the rows are read in its order
   // (the rowid's other name); -1 otherwise.

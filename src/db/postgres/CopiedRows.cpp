@@ -50,7 +50,7 @@ constexpr int kRowsPerAppend = 256;
 // when a row could not be read, in which case the rest are taken and dropped, so that the
 // connection is ready again.
 bool ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColumn>& columns,
-                  RowSink& sink) {
+                  RowSink& sink, int& rows) {
   CopyTextRow row;
   ServerRowReader reader(columns);
   bool readable = true;
@@ -64,6 +64,7 @@ bool ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColu
         if (!readable) continue;
         readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
         if (readable) AppendCopiedRow(row, reader, store);
+        ++rows;
       }
     });
     if (length < 0) return readable;  // the end, or a failure that the next result reports
@@ -113,15 +114,23 @@ QByteArrayView CopyTextRow::unescaped(QByteArrayView field) {
 
 void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
                   ResultHandle* shape, RowSink& sink) {
+  CopyRequest request;
+  request.describeSelect = select;
+  request.copySelect = select;
+  CopyRowsInto(server, request, columns, shape, sink);
+}
+
+int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColumn>& columns,
+                 ResultHandle* shape, RowSink& sink) {
   // The statements run in one transaction, so the table cannot change between them, and the
   // settings hold for that transaction only.
-  const QByteArray request =
-      LocalSettings() + "; " +
-      (select + QStringLiteral(" LIMIT 0; COPY (") + select + QStringLiteral(") TO STDOUT"))
-          .toUtf8();
+  QByteArray request = copy.before + LocalSettings() + "; ";
+  if (!copy.describeSelect.isEmpty()) request += (copy.describeSelect + " LIMIT 0; ").toUtf8();
+  request += (QStringLiteral("COPY (") + copy.copySelect + QStringLiteral(") TO STDOUT")).toUtf8();
   if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
   ResultHandle failure;
   bool readable = true;
+  int rows = 0;
   ServerWait wait(server);
   // Every result is taken, also after a failure, so that the connection is ready again.
   while (PGresult* next = wait.nextResult()) {
@@ -129,7 +138,7 @@ void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColum
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COPY_OUT) {
       sink.begin(RowStore(ServerStorage(columns)));
-      readable = ReadCopyData(server, wait, columns, sink) && readable;
+      readable = ReadCopyData(server, wait, columns, sink, rows) && readable;
     } else if (status == PGRES_TUPLES_OK && shape) {
       columns = ServerStoreColumns(result.get());
       *shape = std::move(result);
@@ -139,6 +148,7 @@ void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColum
   }
   if (failure) ThrowServerError(server, failure.get());
   if (!readable) ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
+  return rows;
 }
 
 }  // namespace db

@@ -42,4 +42,15 @@ class CopyTextRow {
 void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
                   ResultHandle* shape, RowSink& sink);
 
+// The same with a request of one's own: `before` first (such as the BEGIN of a transaction the
+// request is part of), the settings, `describeSelect` with no rows when it is not empty (for
+// `shape`), then the rows of `copySelect`. Says how many rows came.
+struct CopyRequest {
+  QByteArray before;
+  QString describeSelect;
+  QString copySelect;
+};
+int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColumn>& columns,
+                 ResultHandle* shape, RowSink& sink);
+
 }  // namespace db

@@ -50,9 +50,8 @@ ServerLogin LoginOf(const ConnectionString& settings) {
 PostgresConnection::PostgresConnection(SharedSession session) : session_(std::move(session)) {}
 
 std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
-  return std::make_unique<ClientCursor>(std::make_unique<ServerResultFetcher>(
-      session_, WholeTableSelect(*session_, tableName), std::vector<ServerValue>(),
-      ServerResultFetcher::Reading::WholeTableCopy));
+  return std::make_unique<ClientCursor>(
+      std::make_unique<ServerResultFetcher>(session_, DescribeWholeTableRead(*session_, tableName)));
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCommand(

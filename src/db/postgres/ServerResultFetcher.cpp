@@ -1,6 +1,7 @@
 #include "ServerResultFetcher.h"
 
 #include "CopiedRows.h"
+#include "PagedServerRead.h"
 #include "ServerError.h"
 #include "ServerRowWriter.h"
 #include "ServerValues.h"
@@ -41,6 +42,11 @@ ServerResultFetcher::ServerResultFetcher(SharedSession session, QString text,
       parameters_(std::move(parameters)),
       reading_(reading) {}
 
+ServerResultFetcher::ServerResultFetcher(SharedSession session, WholeTableRead read)
+    : ServerResultFetcher(std::move(session), read.select, {}, Reading::WholeTableCopy) {
+  if (!read.pagingKey.isEmpty()) paged_ = std::move(read);
+}
+
 std::unique_ptr<FetchedRows> ServerResultFetcher::fetch() {
   if (reading_ == Reading::WholeTableCopy) return copyInBackground();
   if (described_) return std::make_unique<FetchedRows>(fetchRows(nullptr));
@@ -57,6 +63,11 @@ void ServerResultFetcher::describe(const PGresult* shape) {
   storeColumns_ = std::move(described.storeColumns);
   target_ = std::move(described.target);
   described_ = true;
+  if (paged_) {
+    for (int column = 0; column < static_cast<int>(columns_.size()); ++column) {
+      if (columns_[column].originColumn == paged_->pagingKeyName) keyColumn_ = column;
+    }
+  }
 }
 
 std::unique_ptr<FetchedRows> ServerResultFetcher::copyInBackground() {
@@ -68,10 +79,12 @@ std::unique_ptr<FetchedRows> ServerResultFetcher::copyInBackground() {
   auto copied = std::make_shared<Copied>();
   copied->columns = storeColumns_;
   const bool describing = !described_;
-  auto fetch = [login = session_->login(), select = text_, copied, describing](RowSink& sink) {
+  auto fetch = [login = session_->login(), select = text_, paged = paged_, copied,
+                describing](RowSink& sink) {
+    ResultHandle* shape = describing ? &copied->shape : nullptr;
+    if (paged) return CopyTableInPages(login, *paged, copied->columns, shape, sink);
     ConnectionHandle server = OpenFetchConnection(login);
-    CopyRowsInto(server.get(), select, copied->columns, describing ? &copied->shape : nullptr,
-                 sink);
+    CopyRowsInto(server.get(), select, copied->columns, shape, sink);
   };
   try {
     auto rows = std::make_unique<FetchedRows>(std::move(fetch));

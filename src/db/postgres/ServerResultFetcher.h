@@ -7,6 +7,7 @@
 #include "ServerResultColumns.h"
 #include "ServerSession.h"
 #include "ServerStatement.h"
+#include "WholeTableSelect.h"
 #include "db/ResultFetcher.h"
 
 namespace db {
@@ -26,7 +27,12 @@ class ServerResultFetcher : public ResultFetcher {
   ServerResultFetcher(SharedSession session, QString text, std::vector<ServerValue> parameters,
                       Reading reading = Reading::RowByRow);
 
+  // A whole table read in pages by ranges of its key (see PagedServerRead.h).
+  ServerResultFetcher(SharedSession session, WholeTableRead read);
+
   std::unique_ptr<FetchedRows> fetch() override;
+  int orderingColumn() const override { return keyColumn_; }
+  bool changesWaitForCount() const override { return paged_.has_value(); }
   const std::vector<ColumnDescription>& columns() const override { return columns_; }
   std::unique_ptr<ChangeWriter> makeChangeWriter() override;
 
@@ -47,6 +53,8 @@ class ServerResultFetcher : public ResultFetcher {
   std::vector<ColumnDescription> columns_;
   std::vector<ServerColumn> storeColumns_;
   std::optional<ServerWriteTarget> target_;  // present when rows can be written back
+  std::optional<WholeTableRead> paged_;      // present for a table read in pages
+  int keyColumn_ = -1;  // the column a table read in pages is read in the order of
 };
 
 }  // namespace db

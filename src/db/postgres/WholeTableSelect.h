@@ -13,4 +13,17 @@ namespace db {
 // server's text when the table is not there. The table's description is kept in the session.
 QString WholeTableSelect(ServerSession& session, const QString& tableName);
 
+// The same select in its parts, for a table read in pages by ranges of its key: the select
+// without its ORDER BY, the ORDER BY, and the key when it is one integer column (quoted and as
+// the table names it), by which the rows are then read; empty otherwise.
+struct WholeTableRead {
+  QString select;      // the whole select, as WholeTableSelect gives it
+  QString unordered;   // the select without its ORDER BY
+  QString orderBy;     // " ORDER BY ...", or empty
+  QString table;       // quoted
+  QString pagingKey;   // quoted
+  QString pagingKeyName;
+};
+WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName);
+
 }  // namespace db

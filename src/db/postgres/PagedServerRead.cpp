@@ -1,0 +1,241 @@
+#include "PagedServerRead.h"
+
+#include <QRegularExpression>
+#include <algorithm>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "CopiedRows.h"
+#include "ServerError.h"
+#include "ServerWait.h"
+#include "db/DatabaseError.h"
+#include "db/FetchStop.h"
+
+namespace db {
+namespace {
+
+// Rows in a page, as for a file: one page comes in a few milliseconds on a local server.
+constexpr int kPageRows = 8192;
+// Connections reading pages side by side, the first included.
+constexpr unsigned kMostReaders = 8;
+
+const QByteArray kBeginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ";
+
+// Appends straight to a page of its own, which nobody else reads meanwhile.
+class PageSink : public RowSink {
+ public:
+  explicit PageSink(RowStore& page) : page_(page) {}
+  void begin(RowStore store) override { page_ = std::move(store); }
+  void append(const std::function<void(RowStore&)>& append) override {
+    ThrowIfFetchStopped();
+    append(page_);
+  }
+
+ private:
+  RowStore& page_;
+};
+
+// The snapshot of the first connection's transaction, for the others to share; empty where none
+// can be exported (a standby). What the server sends is checked before it goes into a statement.
+QString ExportSnapshot(PGconn* server) {
+  if (!PQsendQuery(server,
+                   "SELECT CASE WHEN pg_is_in_recovery() THEN NULL ELSE pg_export_snapshot() END")) {
+    ThrowDatabaseError(ConnectionMessage(server));
+  }
+  ServerWait wait(server);
+  QString snapshot;
+  ResultHandle failure;
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    if (!Succeeded(result.get())) {
+      if (!failure) failure = std::move(result);
+      continue;
+    }
+    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
+        PQnfields(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0)) {
+      snapshot = QString::fromLatin1(PQgetvalue(result.get(), 0, 0));
+    }
+  }
+  if (failure) ThrowServerError(server, failure.get());
+  static const QRegularExpression kSnapshotName(QStringLiteral("^[0-9A-Fa-f-]{1,64}$"));
+  return kSnapshotName.match(snapshot).hasMatch() ? snapshot : QString();
+}
+
+// The keys in order, as COPY's text gives them.
+std::vector<qint64> CopyKeys(PGconn* server, const WholeTableRead& read) {
+  const QByteArray request = (QStringLiteral("COPY (SELECT %1 FROM %2 ORDER BY %1) TO STDOUT")
+                                  .arg(read.pagingKey, read.table))
+                                 .toUtf8();
+  if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
+  ServerWait wait(server);
+  std::vector<qint64> keys;
+  ResultHandle failure;
+  bool readable = true;
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    if (PQresultStatus(result.get()) == PGRES_COPY_OUT) {
+      for (;;) {
+        char* buffer = nullptr;
+        const int length = PQgetCopyData(server, &buffer, 1);
+        if (length > 0) {
+          bool number = false;
+          const qint64 key =
+              QByteArrayView(buffer, length).trimmed().toLongLong(&number);
+          PQfreemem(buffer);
+          readable = readable && number;
+          if (number) keys.push_back(key);
+          continue;
+        }
+        if (length < 0 || !wait.awaitMore()) break;
+      }
+    } else if (!Succeeded(result.get()) && !failure) {
+      failure = std::move(result);
+    }
+  }
+  if (failure) ThrowServerError(server, failure.get());
+  if (!readable || !std::is_sorted(keys.begin(), keys.end())) {
+    ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
+  }
+  return keys;
+}
+
+QString PageSelect(const WholeTableRead& read, qint64 first, qint64 last) {
+  return read.unordered +
+         QStringLiteral(" WHERE %1 BETWEEN %2 AND %3").arg(read.pagingKey).arg(first).arg(last) +
+         read.orderBy;
+}
+
+// Reads pages until none is left to take; `before` opens the connection's transaction with its
+// first page.
+void CopyPages(PGconn* server, QByteArray before, const WholeTableRead& read,
+               std::vector<ServerColumn>& columns, const std::vector<qint64>& keys,
+               RowSink& sink) {
+  const int rows = static_cast<int>(keys.size());
+  for (int page = sink.nextPage(); page >= 0; page = sink.nextPage()) {
+    const int first = page * kPageRows;
+    const int last = std::min(first + kPageRows, rows) - 1;
+    CopyRequest request;
+    request.before = std::exchange(before, QByteArray());
+    request.copySelect = PageSelect(read, keys[first], keys[last]);
+    RowStore pageRows(ServerStorage(columns));
+    PageSink pageSink(pageRows);
+    CopyRowsInto(server, request, columns, nullptr, pageSink);
+    if (pageRows.rowCount() != last - first + 1) {
+      ThrowDatabaseError(QStringLiteral(
+          "The table changed while its rows were read. Refresh reads them again."));
+    }
+    sink.placePage(page, std::move(pageRows));
+  }
+}
+
+unsigned ReaderCount(int pages) {
+  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
+  return std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
+                   static_cast<unsigned>(std::max(pages, 1))});
+}
+
+// The readers beside the first, each on a connection of its own in the shared snapshot. One that
+// cannot connect leaves its pages to the others; a failure of one while reading is the fetch's.
+class SideReaders {
+ public:
+  SideReaders(const ServerLogin& login, const WholeTableRead& read, QString snapshot,
+              const std::vector<ServerColumn>& columns, const std::vector<qint64>& keys,
+              RowSink& sink)
+      : login_(login),
+        read_(read),
+        snapshot_(std::move(snapshot)),
+        columns_(columns),
+        keys_(keys),
+        sink_(sink),
+        stopFlag_(ThreadStopFlag()) {}
+  ~SideReaders() { join(); }
+  SideReaders(const SideReaders&) = delete;
+  SideReaders& operator=(const SideReaders&) = delete;
+
+  void start(unsigned count) {
+    for (unsigned reader = 0; reader < count; ++reader) {
+      try {
+        threads_.emplace_back([this] { run(); });
+      } catch (const std::system_error&) {
+        break;
+      }
+    }
+  }
+
+  void finish() {
+    join();
+    if (failure_) std::rethrow_exception(failure_);
+  }
+
+ private:
+  void run() {
+    SetThreadStopFlag(stopFlag_);
+    try {
+      ConnectionHandle server;
+      try {
+        server = OpenFetchConnection(login_);
+      } catch (const core::EOleException&) {
+        SetThreadStopFlag(nullptr);
+        return;  // the others read its pages
+      }
+      std::vector<ServerColumn> columns = columns_;
+      const QByteArray before =
+          kBeginSnapshot + "SET TRANSACTION SNAPSHOT '" + snapshot_.toLatin1() + "'; ";
+      CopyPages(server.get(), before, read_, columns, keys_, sink_);
+    } catch (const FetchStopped&) {
+    } catch (...) {
+      const std::lock_guard lock(mutex_);
+      if (!failure_ && !FetchStopRequested()) failure_ = std::current_exception();
+    }
+    SetThreadStopFlag(nullptr);
+  }
+
+  void join() {
+    for (std::thread& thread : threads_) {
+      if (thread.joinable()) thread.join();
+    }
+  }
+
+  const ServerLogin& login_;
+  const WholeTableRead& read_;
+  const QString snapshot_;
+  const std::vector<ServerColumn>& columns_;
+  const std::vector<qint64>& keys_;
+  RowSink& sink_;
+  const std::atomic<bool>* stopFlag_;
+  std::mutex mutex_;
+  std::exception_ptr failure_;  // guarded by mutex_
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace
+
+void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
+                      std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink) {
+  ConnectionHandle server = OpenFetchConnection(login);
+  // One transaction for every page: they all come from the table as it was at the open.
+  CopyRequest first;
+  first.before = kBeginSnapshot;
+  first.describeSelect = read.select;
+  first.copySelect = read.select + QStringLiteral(" LIMIT %1").arg(kPageRows);
+  if (CopyRowsInto(server.get(), first, columns, shape, sink) < kPageRows) return;
+  const QString snapshot = ExportSnapshot(server.get());
+  const std::vector<qint64> keys = CopyKeys(server.get(), read);
+  const int rows = static_cast<int>(keys.size());
+  if (rows < kPageRows) {
+    ThrowDatabaseError(
+        QStringLiteral("The table changed while its rows were read. Refresh reads them again."));
+  }
+  const int pages = (rows + kPageRows - 1) / kPageRows;
+  std::vector<qint64> firstKeys;
+  for (int page = 0; page < pages; ++page) firstKeys.push_back(keys[page * kPageRows]);
+  // The first page, here already, becomes the first of the pages.
+  sink.beginPages(RowStore(ServerStorage(columns)), rows, kPageRows, std::move(firstKeys));
+  SideReaders sideReaders(login, read, snapshot, columns, keys, sink);
+  if (!snapshot.isEmpty()) sideReaders.start(ReaderCount(pages) - 1);
+  CopyPages(server.get(), QByteArray(), read, columns, keys, sink);
+  sideReaders.finish();
+}
+
+}  // namespace db
