@@ -159,6 +159,28 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
   ReportServerMemory(state, measure, probe.memory(), heldBytes);
 }
 
+// From the open to the values of one row there, as CursorOpenUntilRow on a file.
+void ServerCursorOpenUntilRow(benchmark::State& state, double place) {
+  const auto orderCount = static_cast<int>(state.range(0));
+  std::unique_ptr<db::Connection> connection;
+  try {
+    connection = db::OpenConnection(BenchServerConnectionString(orderCount));
+  } catch (const std::exception& failure) {
+    state.SkipWithError(failure.what());
+    return;
+  }
+  for (auto _ : state) {
+    auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
+    if (place > 0) cursor->fetchUntil(std::numeric_limits<int>::max());  // every row counted
+    const int row = static_cast<int>((cursor->rowCount() - 1) * place);
+    cursor->waitForRow(row);
+    benchmark::DoNotOptimize(cursor->value(row, 0));
+    state.PauseTiming();  // the rest of the fetch and releasing the rows are not part of it
+    cursor.reset();
+    state.ResumeTiming();
+  }
+}
+
 #ifdef ORDERS_BENCH_DATA_LAYER
 void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
   const auto orderCount = static_cast<int>(state.range(0));
@@ -199,6 +221,9 @@ void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BareLibpqLoop)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, First, 0.0)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Middle, 0.5)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Last, 1.0)->Apply(ServerOrderCounts);
 BENCHMARK_CAPTURE(ServerCursorOpenTable, Timed, Measure::Timed)->Apply(ServerOrderCounts);
 BENCHMARK_CAPTURE(ServerCursorOpenTable, FreshMemory, Measure::FreshMemory)
     ->Apply(ServerOrderCounts);

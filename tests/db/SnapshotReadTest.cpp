@@ -6,16 +6,15 @@
 
 #include <QFile>
 #include <atomic>
-#include <set>
 #include <thread>
 
 #include "EveryRow.h"
+#include "SnapshotChecks.h"
 #include "TestDatabase.h"
 
 namespace {
 
-// Several pages of rows.
-constexpr int kRows = 60000;
+constexpr int kRows = kSnapshotRows;
 
 void FillTable(TestDatabase& database, const char* journalMode) {
   database.execute(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journalMode)));
@@ -57,15 +56,6 @@ class GenerationWriter {
   std::atomic<int> written_{0};
   std::thread thread_;
 };
-
-// The generations the rows of one read show: a snapshot shows exactly one.
-std::set<qint64> GenerationsOf(const db::Cursor& cursor) {
-  std::set<qint64> generations;
-  for (int row = 0; row < cursor.rowCount(); ++row) {
-    generations.insert(cursor.value(row, 1).integer);
-  }
-  return generations;
-}
 
 class SnapshotRead : public testing::TestWithParam<const char*> {};
 

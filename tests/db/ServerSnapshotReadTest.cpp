@@ -1,0 +1,87 @@
+// A server table read in pages on several connections is one snapshot, as a file's is: the rows
+// as they were at the open (or Refresh), whatever another user commits meanwhile.
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+#include <atomic>
+#include <thread>
+
+#include "EveryRow.h"
+#include "SnapshotChecks.h"
+#include "TestServer.h"
+
+namespace {
+
+class ServerSnapshotRead : public testing::Test {
+ protected:
+  void SetUp() override {
+    server_.execute(QStringLiteral("CREATE TABLE t (id integer PRIMARY KEY, generation integer, "
+                                   "label text);"
+                                   "INSERT INTO t SELECT i, 0, 'row ' || i "
+                                   "FROM generate_series(1, %1) AS i")
+                        .arg(kSnapshotRows));
+    connection_ = db::OpenConnection(server_.connectionString());
+  }
+
+  test_support::TestServer server_;
+  std::unique_ptr<db::Connection> connection_;
+};
+
+// Another user who marks every row with a new generation, one committed transaction after
+// another, until the test ends.
+class GenerationWriter {
+ public:
+  explicit GenerationWriter(const test_support::TestServer& server)
+      : raw_(server.connectAnother()) {
+    thread_ = std::thread([this] {
+      while (!stop_) {
+        PGresult* result = PQexec(raw_, "UPDATE t SET generation = generation + 1");
+        if (PQresultStatus(result) == PGRES_COMMAND_OK) ++written_;
+        PQclear(result);
+      }
+    });
+  }
+  ~GenerationWriter() {
+    stop_ = true;
+    thread_.join();
+    PQfinish(raw_);
+  }
+  int written() const { return written_; }
+
+ private:
+  pg_conn* raw_;
+  std::atomic<bool> stop_{false};
+  std::atomic<int> written_{0};
+  std::thread thread_;
+};
+
+TEST_F(ServerSnapshotRead, EveryPageComesFromTheSameStateOfTheTableWhileAnotherUserWrites) {
+  GenerationWriter writer(server_);
+  for (int read = 0; read < 4; ++read) {
+    auto cursor = OpenEveryRow(*connection_, QStringLiteral("t"));
+    ASSERT_EQ(cursor->rowCount(), kSnapshotRows);
+    EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "read " << read;
+    RefreshEveryRow(*cursor);
+    EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "refresh of read " << read;
+  }
+  EXPECT_GT(writer.written(), 0) << "the other user wrote nothing meanwhile";
+}
+
+TEST_F(ServerSnapshotRead, AnotherUsersChangesShowOnlyAfterRefresh) {
+  auto cursor = connection_->openTable(QStringLiteral("t"));
+  server_.execute(QStringLiteral("DELETE FROM t WHERE id = 1;"
+                                 "UPDATE t SET label = 'changed' WHERE id = 40000;"
+                                 "INSERT INTO t VALUES (%1, 0, 'new')")
+                      .arg(kSnapshotRows + 1));
+  cursor->waitForEveryRow();
+  ASSERT_EQ(cursor->rowCount(), kSnapshotRows);
+  EXPECT_EQ(cursor->value(0, 0).integer, 1);
+  EXPECT_EQ(cursor->value(39999, 2).text.toString(), QStringLiteral("row 40000"));
+  RefreshEveryRow(*cursor);
+  ASSERT_EQ(cursor->rowCount(), kSnapshotRows);
+  EXPECT_EQ(cursor->value(0, 0).integer, 2);
+  EXPECT_EQ(cursor->value(39998, 2).text.toString(), QStringLiteral("changed"));
+  EXPECT_EQ(cursor->value(kSnapshotRows - 1, 0).integer, kSnapshotRows + 1);
+}
+
+}  // namespace
