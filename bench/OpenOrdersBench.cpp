@@ -157,6 +157,12 @@ void DataLayerOpenTableWithoutFields(benchmark::State& state) {
 }
 #endif
 
+// A fixed number of opens: the rest of each fetch, stopped untimed, would make the timed part of
+// many opens last minutes.
+void UntilRowCounts(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+
 void OrderCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
@@ -166,9 +172,9 @@ void OrderCounts(benchmark::internal::Benchmark* benchmark) {
 BENCHMARK(BareSqliteLoop)->Apply(OrderCounts);
 BENCHMARK(BareSqliteLoopUtf8)->Apply(OrderCounts);
 BENCHMARK(CursorOpenTable)->Apply(OrderCounts);
-BENCHMARK(CursorOpenUntilFirstRow)->Apply(OrderCounts);
-BENCHMARK(CursorOpenUntilMiddleRow)->Apply(OrderCounts);
-BENCHMARK(CursorOpenUntilLastRow)->Apply(OrderCounts);
+BENCHMARK(CursorOpenUntilFirstRow)->Apply(UntilRowCounts);
+BENCHMARK(CursorOpenUntilMiddleRow)->Apply(UntilRowCounts);
+BENCHMARK(CursorOpenUntilLastRow)->Apply(UntilRowCounts);
 #ifdef ORDERS_BENCH_DATA_LAYER
 BENCHMARK(DataLayerOpenTableWithFields)->Apply(OrderCounts);
 BENCHMARK(DataLayerOpenTableWithoutFields)->Apply(OrderCounts);

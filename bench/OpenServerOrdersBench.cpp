@@ -214,6 +214,12 @@ void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
 }
 #endif
 
+// A fixed number of opens: the rest of each fetch, stopped untimed, would make the timed part of
+// many opens last minutes.
+void UntilRowCounts(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
+}
+
 void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 }
@@ -221,9 +227,9 @@ void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
 }  // namespace
 
 BENCHMARK(BareLibpqLoop)->Apply(ServerOrderCounts);
-BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, First, 0.0)->Apply(ServerOrderCounts);
-BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Middle, 0.5)->Apply(ServerOrderCounts);
-BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Last, 1.0)->Apply(ServerOrderCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, First, 0.0)->Apply(UntilRowCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Middle, 0.5)->Apply(UntilRowCounts);
+BENCHMARK_CAPTURE(ServerCursorOpenUntilRow, Last, 1.0)->Apply(UntilRowCounts);
 BENCHMARK_CAPTURE(ServerCursorOpenTable, Timed, Measure::Timed)->Apply(ServerOrderCounts);
 BENCHMARK_CAPTURE(ServerCursorOpenTable, FreshMemory, Measure::FreshMemory)
     ->Apply(ServerOrderCounts);

@@ -2,6 +2,8 @@
 
 #include <QRegularExpression>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <exception>
 #include <mutex>
 #include <thread>
@@ -121,6 +123,7 @@ void CopyPages(PGconn* server, QByteArray before, const WholeTableRead& read,
     RowStore pageRows(ServerStorage(columns));
     PageSink pageSink(pageRows);
     CopyRowsInto(server, request, columns, nullptr, pageSink);
+    pageRows.shrinkToFit();
     if (pageRows.rowCount() != last - first + 1) {
       ThrowDatabaseError(QStringLiteral(
           "The table changed while its rows were read. Refresh reads them again."));
@@ -135,8 +138,22 @@ unsigned ReaderCount(int pages) {
                    static_cast<unsigned>(std::max(pages, 1))});
 }
 
-// The readers beside the first, each on a connection of its own in the shared snapshot. One that
-// cannot connect leaves its pages to the others; a failure of one while reading is the fetch's.
+// Runs a request that returns no rows; throws core::EOleException with the server's text.
+void RunRequest(PGconn* server, const QByteArray& request) {
+  if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
+  ServerWait wait(server);
+  ResultHandle failure;
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    if (!Succeeded(result.get()) && !failure) failure = std::move(result);
+  }
+  if (failure) ThrowServerError(server, failure.get());
+}
+
+// The readers beside the first, each on a connection of its own in the shared snapshot. A reader
+// takes pages only once its transaction has begun in that snapshot; one that cannot connect, or
+// is still beginning when no page is left (a pooler with no server connection to spare keeps it
+// waiting), leaves the pages to the others. A failure of one while it reads is the fetch's.
 class SideReaders {
  public:
   SideReaders(const ServerLogin& login, const WholeTableRead& read, QString snapshot,
@@ -147,53 +164,72 @@ class SideReaders {
         snapshot_(std::move(snapshot)),
         columns_(columns),
         keys_(keys),
-        sink_(sink),
-        stopFlag_(ThreadStopFlag()) {}
-  ~SideReaders() { join(); }
+        sink_(sink) {}
+  ~SideReaders() {
+    for (Reader& reader : readers_) reader.stop = true;
+    join();
+  }
   SideReaders(const SideReaders&) = delete;
   SideReaders& operator=(const SideReaders&) = delete;
 
   void start(unsigned count) {
-    for (unsigned reader = 0; reader < count; ++reader) {
+    readers_ = std::vector<Reader>(count);
+    for (Reader& reader : readers_) {
       try {
-        threads_.emplace_back([this] { run(); });
+        reader.thread = std::thread([this, &reader] { run(reader); });
       } catch (const std::system_error&) {
-        break;
+        reader.done = true;
       }
     }
   }
 
+  // Once this thread's own pages are read: waits for the readers reading pages, stops those still
+  // beginning, and passes on a stop of the fetch; throws the first failure of one.
   void finish() {
+    for (;;) {
+      bool allDone = true;
+      for (Reader& reader : readers_) {
+        if (!reader.begun || FetchStopRequested()) reader.stop = true;
+        allDone = allDone && reader.done;
+      }
+      if (allDone) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
     join();
     if (failure_) std::rethrow_exception(failure_);
   }
 
  private:
-  void run() {
-    SetThreadStopFlag(stopFlag_);
+  struct Reader {
+    std::atomic<bool> stop{false};   // its own stop flag, for its waits
+    std::atomic<bool> begun{false};  // its transaction is in the snapshot: it may hold a page
+    std::atomic<bool> done{false};
+    std::thread thread;
+  };
+
+  void run(Reader& reader) {
+    SetThreadStopFlag(&reader.stop);
     try {
-      ConnectionHandle server;
-      try {
-        server = OpenFetchConnection(login_);
-      } catch (const core::EOleException&) {
-        SetThreadStopFlag(nullptr);
-        return;  // the others read its pages
+      ConnectionHandle server = OpenFetchConnection(login_);
+      RunRequest(server.get(),
+                 kBeginSnapshot + "SET TRANSACTION SNAPSHOT '" + snapshot_.toLatin1() + "'");
+      reader.begun = true;
+      if (!reader.stop) {
+        std::vector<ServerColumn> columns = columns_;
+        CopyPages(server.get(), QByteArray(), read_, columns, keys_, sink_);
       }
-      std::vector<ServerColumn> columns = columns_;
-      const QByteArray before =
-          kBeginSnapshot + "SET TRANSACTION SNAPSHOT '" + snapshot_.toLatin1() + "'; ";
-      CopyPages(server.get(), before, read_, columns, keys_, sink_);
-    } catch (const FetchStopped&) {
     } catch (...) {
+      // Before it began, or after a stop, nothing of it matters.
       const std::lock_guard lock(mutex_);
-      if (!failure_ && !FetchStopRequested()) failure_ = std::current_exception();
+      if (reader.begun && !reader.stop && !failure_) failure_ = std::current_exception();
     }
     SetThreadStopFlag(nullptr);
+    reader.done = true;
   }
 
   void join() {
-    for (std::thread& thread : threads_) {
-      if (thread.joinable()) thread.join();
+    for (Reader& reader : readers_) {
+      if (reader.thread.joinable()) reader.thread.join();
     }
   }
 
@@ -203,10 +239,9 @@ class SideReaders {
   const std::vector<ServerColumn>& columns_;
   const std::vector<qint64>& keys_;
   RowSink& sink_;
-  const std::atomic<bool>* stopFlag_;
   std::mutex mutex_;
   std::exception_ptr failure_;  // guarded by mutex_
-  std::vector<std::thread> threads_;
+  std::vector<Reader> readers_;
 };
 
 }  // namespace
