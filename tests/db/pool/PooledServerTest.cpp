@@ -13,6 +13,7 @@
 #include "EngineDatabase.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
+#include "EveryRow.h"
 #include "TestServer.h"
 #include "core/Exception.h"
 #include "db/Connection.h"
@@ -270,5 +271,25 @@ INSTANTIATE_TEST_SUITE_P(
         LockCase{"TheTableOnRefresh", QStringLiteral("LOCK TABLE 訂貨主檔"),
                  [](db::Connection&, db::Cursor& orders) { orders.refresh(); }, kTableLocked}),
     CaseName());
+
+}  // namespace
+
+namespace {
+
+// The table's rows hold the login's one server connection while they arrive: the connections that
+// would read pages beside it get none, and the rows still all come, from the first connection.
+TEST_F(PooledServer, ABigTableIsReadWholeWhenThePoolHasNoConnectionToSpare) {
+  constexpr int kRows = 30000;
+  server_.execute(QStringLiteral("CREATE TABLE big (id integer PRIMARY KEY, label text); "
+                                 "INSERT INTO big SELECT i, 'row ' || i "
+                                 "FROM generate_series(1, %1) AS i")
+                      .arg(kRows));
+  std::unique_ptr<db::Connection> connection = connectProgram();
+  std::unique_ptr<db::Cursor> rows = OpenEveryRow(*connection, QStringLiteral("big"));
+  ASSERT_EQ(rows->rowCount(), kRows);
+  for (int row = 0; row < kRows; ++row) {
+    ASSERT_EQ(rows->value(row, 0).integer, row + 1) << row;
+  }
+}
 
 }  // namespace
