@@ -129,8 +129,10 @@ def start_server(services, scratch):
 
 
 def server_conninfo(server, orders, host=None, port=None):
+    # The throwaway server has no certificate; over TCP the program asks for one unless told not to.
+    tls = " sslmode=disable" if host else ""
     return (f"host={host or server.folder} port={port or server.port} user=orders "
-            f"dbname=orders_{orders}")
+            f"dbname=orders_{orders}{tls}")
 
 
 def write_server_orders(server, sample_tool, orders):

@@ -19,7 +19,7 @@ QString SocketPathOf(const QString& connectionString) {
 // The same connection string, reached over TCP through the relay: a later setting wins.
 QString ThroughRelay(QString connectionString, int port) {
   connectionString.chop(1);  // the data source's closing quote
-  return connectionString + QStringLiteral(" host=127.0.0.1 port=%1\"").arg(port);
+  return connectionString + QStringLiteral(" host=127.0.0.1 port=%1 sslmode=disable\"").arg(port);
 }
 
 QString PostMessage(data::TDataSet& dataSet) {

@@ -134,6 +134,7 @@ TEST(PagedFetch, BothEndsComeFirstThenThePageLookedAtThenTheRestInOrder) {
   FetchedRows fetched(gate.fetch());
   EXPECT_TRUE(fetched.countedAtOnce());
   EXPECT_EQ(fetched.storedRows(), 8 * kPageRows);
+  fetched.waitForRow(8 * kPageRows - 1);  // the open waits for it only so long
   EXPECT_EQ(gate.order(), (std::vector<int>{0, 7}));
   // Looked at before it came: null for now, and the next page read.
   EXPECT_TRUE(fetched.valueAt(5 * kPageRows + 3, 0).isNull());
@@ -149,8 +150,10 @@ TEST(PagedFetch, BothEndsComeFirstThenThePageLookedAtThenTheRestInOrder) {
 TEST(PagedFetch, ARowIsFoundByItsKeyWaitingOnlyForItsOwnPage) {
   GatedPageFetch gate(8);
   FetchedRows fetched(gate.fetch());
+  // Keys are 10 * the row's place: page 4 holds 4000 to 4990. Asked for first, so that the page
+  // the gate lets through next is that one.
+  EXPECT_TRUE(fetched.valueAt(437, 0).isNull());
   gate.allow(3);
-  // Keys are 10 * the row's place: page 4 holds 4000 to 4990.
   EXPECT_EQ(fetched.placeOfKey(0, 10 * 437), 437);
   EXPECT_EQ(gate.order(), (std::vector<int>{0, 7, 4}));
   EXPECT_EQ(fetched.placeOfKey(0, 10 * 437 + 5), -1) << "between two keys";

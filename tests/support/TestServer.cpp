@@ -137,7 +137,8 @@ QString TestServer::socketPath() const {
 }
 
 QString TestServer::conninfoThrough(int port) const {
-  return conninfo() + QStringLiteral(" host=127.0.0.1 port=%1").arg(port);
+  // The test server has no certificate: over TCP the program would otherwise ask for one.
+  return conninfo() + QStringLiteral(" host=127.0.0.1 port=%1 sslmode=disable").arg(port);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "ServerResultFetcher.h"
 #include "ServerStatement.h"
 #include "ServerWait.h"
+#include "TlsDefault.h"
 #include "WholeTableSelect.h"
 #include "db/ClientCursor.h"
 #include "db/DatabaseError.h"
@@ -38,7 +39,9 @@ ServerLogin LoginOf(const ConnectionString& settings) {
   add("keepalives_count", "4");
   add("tcp_user_timeout", "30000");
   add("fallback_application_name", "orders");
-  add("dbname", settings.value(QStringLiteral("Data Source")).toUtf8());
+  const QString dataSource = settings.value(QStringLiteral("Data Source"));
+  if (!TlsModeChosen(dataSource)) add("sslmode", kDefaultTlsMode);
+  add("dbname", dataSource.toUtf8());
   const QString user = settings.value(QStringLiteral("User ID"));
   if (!user.isEmpty()) add("user", user.toUtf8());
   add("client_encoding", "UTF8");

@@ -128,7 +128,7 @@ class Failover : public testing::WithParamInterface<Change>, public testing::Tes
   std::unique_ptr<db::Cursor> openOrders() {
     const QString conninfo =
         primary_.conninfo() +
-        QStringLiteral(" host=127.0.0.1,%1 port=%2,%3 target_session_attrs=read-write")
+        QStringLiteral(" host=127.0.0.1,%1 port=%2,%3 target_session_attrs=read-write sslmode=disable")
             .arg(standby_.socketFolder())
             .arg(relay_->port())
             .arg(standby_.port());
