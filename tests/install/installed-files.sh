@@ -70,11 +70,28 @@ done
 echo "== the launcher, when it has no data folder to start in"
 mkdir -p "$installation_work/home/.local/share"
 echo "not a folder" >"$installation_work/home/.local/share/orders"
+# Data folders someone else could have planted or could write to, each with a database in it.
+planted="$installation_work/planted"
+mkdir -p "$planted/link/elsewhere" "$planted/open/orders" "$planted/others"
+touch "$planted/link/elsewhere/Northwind.mdb" "$planted/open/orders/Northwind.mdb"
+ln -s elsewhere "$planted/link/orders"
+chmod 777 "$planted/open/orders"
 # Each case: its name, the message expected, and the launcher's environment.
 launcher_cases=(
   "a file in the data folder's place|could not make the data folder $installation_work/home/.local/share/orders|HOME=$installation_work/home XDG_DATA_HOME="
   "no home folder and no XDG_DATA_HOME|neither XDG_DATA_HOME nor HOME is set|-u HOME -u XDG_DATA_HOME"
+  "a symbolic link in the data folder's place|the data folder $planted/link/orders is a symbolic link|XDG_DATA_HOME=$planted/link"
+  "a data folder others can write to|others can write to the data folder $planted/open/orders|XDG_DATA_HOME=$planted/open"
 )
+# Only root can give a folder to another user; the test command runs as root.
+if [ "$(id -u)" = 0 ]; then
+  mkdir -p "$planted/others/orders"
+  chmod 755 "$planted/others/orders"
+  chown nobody "$planted/others/orders"
+  launcher_cases+=("a data folder of another user|the data folder $planted/others/orders belongs to another user|XDG_DATA_HOME=$planted/others")
+else
+  echo "the data folder of another user: not tried, as only root can make one" >&2
+fi
 for launcher_case in "${launcher_cases[@]}"; do
   IFS='|' read -r name message environment <<<"$launcher_case"
   code=0
