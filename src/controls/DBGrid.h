@@ -115,6 +115,8 @@ class TDBGrid : public forms::TControl {
   void watchArrivingRows();
   void takeArrivingRows();
   void rowsArrived();
+  // Rows on screen painted blank, their values still to come: they are looked in on again soon.
+  void followBlankRows();
 
   data::TDataSet* activeDataSet() const;  // nullptr while closed
   int displayRowCount() const;
@@ -151,6 +153,7 @@ class TDBGrid : public forms::TControl {
   QScrollBar* verticalScrollBar_;    // owned by the widget
   QScrollBar* horizontalScrollBar_;  // owned by the widget
   QTimer* arrivalTimer_;             // owned by the widget; runs while rows arrive
+  bool blankRowsFollowed_ = false;   // a look at blank rows on screen is due
 };
 
 }  // namespace controls

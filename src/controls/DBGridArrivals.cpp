@@ -13,6 +13,9 @@ namespace {
 
 // Often enough that the bar grows smoothly, seldom enough to cost nothing while the user reads.
 constexpr int kArrivalIntervalMilliseconds = 100;
+// A page of rows comes in a few milliseconds: blank rows on screen are looked in on again well
+// before the next regular look, so that the rows the thumb is dropped on show at once.
+constexpr int kBlankRowsIntervalMilliseconds = 15;
 
 }  // namespace
 
@@ -35,6 +38,21 @@ void TDBGrid::takeArrivingRows() {
   // The rows are added first; a failure that ended the fetch early is then shown once.
   forms::RunGuarded([dataSet] { dataSet->TakeArrivedRows(); });
   watchArrivingRows();
+}
+
+void TDBGrid::followBlankRows() {
+  const data::TDataSet* dataSet = activeDataSet();
+  if (blankRowsFollowed_ || !dataSet || !dataSet->FetchingRows()) return;
+  const int rows = RecordRowsOnScreen();
+  for (int row = topRow_; row < topRow_ + rows; ++row) {
+    if (dataSet->DisplayRowPresent(row)) continue;
+    blankRowsFollowed_ = true;
+    QTimer::singleShot(kBlankRowsIntervalMilliseconds, this, [this] {
+      blankRowsFollowed_ = false;
+      takeArrivingRows();
+    });
+    return;
+  }
 }
 
 // Rows come after the others, or the values of rows counted already: the current row stays, the

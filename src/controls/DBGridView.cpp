@@ -76,6 +76,7 @@ void TDBGrid::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   qDrawWinPanel(&painter, rect(), palette(), true);
   PaintGrid(painter, palette(), geometry(), columns_, paintState());
+  followBlankRows();
   if (!horizontalScrollBar_->isHidden()) {
     const QRect corner(verticalScrollBar_->x(), horizontalScrollBar_->y(),
                        verticalScrollBar_->width(), horizontalScrollBar_->height());

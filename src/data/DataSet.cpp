@@ -417,6 +417,16 @@ QVariant TDataSet::fieldValue(const TField& field) const {
   return cellValue(field, currentRow_);
 }
 
+bool TDataSet::DisplayRowPresent(int displayRow) const {
+  if (!Active() || displayRow < 0) return true;
+  int row = displayRow;
+  if (state_ == TDataSetState::dsInsert) {
+    if (displayRow == insertPosition_) return true;
+    if (displayRow > insertPosition_) --row;
+  }
+  return row >= rowCount() || cursor_->rowPresent(row);
+}
+
 QVariant TDataSet::fieldValueAt(const TField& field, int displayRow) const {
   if (!Active() || field.columnIndex_ < 0 || displayRow < 0) return {};
   int row = displayRow;

@@ -83,6 +83,8 @@ class TDataSet : public core::TComponent {
 
   // The rows a grid shows: the records, and the pending new record while inserting.
   int DisplayRowCount() const;
+  // The values of a display row have come (a row counted before its values may not have yet).
+  bool DisplayRowPresent(int displayRow) const;
   // The current record's place among those rows; -1 when there is none.
   int CurrentDisplayRow() const;
 

@@ -41,6 +41,10 @@ void ClientCursor::waitForEveryRow() {
   takeArrivedRows();
 }
 
+bool ClientCursor::rowPresent(int row) const {
+  return rows_->present(row);
+}
+
 void ClientCursor::waitForRow(int row) {
   if (row >= 0 && row < taken_) rows_->waitForRow(row);
 }

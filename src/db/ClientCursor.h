@@ -26,6 +26,7 @@ class ClientCursor : public Cursor {
   int takeArrivedRows() override;
   void fetchUntil(int rows) override;
   void waitForRow(int row) override;
+  bool rowPresent(int row) const override;
   void waitForEveryRow() override;
   int placeOfKey(int column, qint64 key) const override;
   int countEveryRow() override;

@@ -46,6 +46,8 @@ class Cursor {
   virtual void fetchUntil(int rows) {}
   // Waits until the values of `row`, one of the rows counted, have come (see above).
   virtual void waitForRow(int row) {}
+  // The values of `row`, one of the rows counted, have come.
+  virtual bool rowPresent(int row) const { return true; }
   // Waits until the fetch has ended, every row and every value in, and takes them.
   virtual void waitForEveryRow() { fetchUntil(std::numeric_limits<int>::max()); }
   // The row whose value in `column` is the integer `key`, when the rows ascend by that column and

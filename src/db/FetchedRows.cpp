@@ -169,6 +169,11 @@ bool FetchedRows::countedAtOnce() const {
   return store_ && store_->paged();
 }
 
+bool FetchedRows::present(int position) const {
+  const std::lock_guard lock(mutex_);
+  return !store_ || !store_->paged() || store_->present(position);
+}
+
 CellValue FetchedRows::valueAt(int row, int column) {
   const std::lock_guard lock(mutex_);
   if (store_->paged() && !store_->present(row)) wishPage(store_->pageOf(row));

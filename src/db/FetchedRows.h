@@ -102,6 +102,8 @@ class FetchedRows {
   bool countedAtOnce() const;
   // The fetch still runs: more rows may come.
   bool arriving() const;
+  // The values of the row at `position` have come.
+  bool present(int position) const;
   // The value of a cell; null, and its page asked for before the others, while it has not come.
   CellValue valueAt(int row, int column);
   // Waits until the row at `position` has come (its page first) or the fetch has ended; refused

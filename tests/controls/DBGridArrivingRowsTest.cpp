@@ -48,6 +48,29 @@ TEST(DBGridArrivingRows, TheThumbDroppedAtTheBottomMeansTheLastOrder) {
   EXPECT_EQ(window.currentOrder(), kOrders);
 }
 
+// The rows around the one the thumb is dropped on may not have come yet: they are painted blank
+// for a moment, then with their values, without anything else happening.
+TEST(DBGridArrivingRows, TheRowsAroundTheOneTheThumbIsDroppedOnShowTheirValues) {
+  GridWindow window(kOrders);
+  QScrollBar* bar = window.grid->VerticalScrollBar();
+  // Once every row is counted the bar is the whole table's.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() == kOrders - 1; }, 10000));
+  bar->setSliderPosition(bar->maximum() / 2 + 37);
+  bar->triggerAction(QAbstractSlider::SliderMove);
+  const int top = window.grid->TopRow();
+  ASSERT_GT(top, 8192) << "past the first page";
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        for (int row = top; row < top + window.grid->RecordRowsOnScreen(); ++row) {
+          if (window.grid->CellText(row, 0).isEmpty()) return false;
+        }
+        return true;
+      },
+      10000))
+      << "rows on screen stayed blank";
+  EXPECT_EQ(window.grid->CellText(top, 0).toInt(), top + 1);
+}
+
 // Rows that arrive while the user holds the thumb leave it where it is held: let go in the middle,
 // it goes to an order there, not back to the first; let go at the bottom, to the last order.
 struct HeldThumbCase {
