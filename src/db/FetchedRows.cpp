@@ -54,11 +54,21 @@ class FetchedRows::Sink : public RowSink {
       for (int page = 0; page < pages; ++page) {
         if (pagedStore.pagePresent(page)) rows_.pageTaken_[page] = 1;
       }
+      rows_.keysKnown_ = !firstKeys.empty();
       rows_.firstKeys_ = std::move(firstKeys);
       // Both ends first: the open shows the first rows, and Last is the next thing many do.
       if (pages > 1) rows_.wishPage(pages - 1);
       rows_.wishPage(0);
       rows_.state_ = FetchState::Arriving;
+    }
+    rows_.changed_.notify_all();
+  }
+
+  void setFirstKeys(std::vector<qint64> firstKeys) override {
+    {
+      const std::lock_guard lock(rows_.mutex_);
+      rows_.firstKeys_ = std::move(firstKeys);
+      rows_.keysKnown_ = true;
     }
     rows_.changed_.notify_all();
   }
@@ -74,6 +84,7 @@ class FetchedRows::Sink : public RowSink {
       const std::lock_guard lock(rows_.mutex_);
       if (rows_.stopping_.load(std::memory_order_relaxed)) throw FetchStopped();
       rows_.store_->placePage(page, std::move(rows));
+      rows_.pageTaken_[page] = 1;  // placed by the fetch without taking it first
     }
     rows_.changed_.notify_all();
   }
@@ -225,6 +236,9 @@ void FetchedRows::waitForPage(int page) {
 }
 
 int FetchedRows::placeOfKey(int column, qint64 key) {
+  // The keys of a file's pages come a moment after its rows are counted.
+  waitUntil(std::numeric_limits<int>::max(),
+            [&] { return !running() || (store_ && store_->paged() && keysKnown_); });
   int page = -1;
   {
     const std::lock_guard lock(mutex_);

@@ -166,6 +166,7 @@ class FetchedRows {
   int nextPageInOrder_ = 0;
   std::vector<int> wishedPages_;
   std::vector<qint64> firstKeys_;
+  bool keysKnown_ = false;  // firstKeys_ is set
   std::atomic<bool> stopping_{false};  // the owner wants no more rows; set by the destructor
   std::thread thread_;                 // the fetching thread, when it could be had
 };

@@ -27,6 +27,8 @@ class RowSink {
   virtual void beginPages(RowStore store, int rows, int pageRows, std::vector<qint64> firstKeys) {
     throw std::logic_error("this sink takes rows in order");
   }
+  // The first keys of the pages, when beginPages() could not give them yet.
+  virtual void setFirstKeys(std::vector<qint64> firstKeys) {}
   // The page to read next, the ones the reader waits for or looks at first; -1 once every page is
   // taken. Safe from several threads at once, as placePage is.
   virtual int nextPage() { return -1; }

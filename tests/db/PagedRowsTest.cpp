@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -159,6 +160,22 @@ TEST(PagedFetch, ARowIsFoundByItsKeyWaitingOnlyForItsOwnPage) {
   EXPECT_EQ(fetched.placeOfKey(0, 10 * 437 + 5), -1) << "between two keys";
   EXPECT_EQ(fetched.placeOfKey(0, -10), -1) << "before the first";
   gate.stop();
+}
+
+// A large file's rows are counted before their keys are read: a row looked for by its key then
+// waits for the keys, rather than being reported missing.
+TEST(PagedFetch, ARowLookedForBeforeTheKeysAreKnownIsFoundOnceTheyAre) {
+  FetchedRows fetched([](RowSink& sink) {
+    sink.beginPages(RowStore({RowStore::Storage::Number}), 4 * kPageRows, kPageRows, {});
+    sink.placePage(0, NumberedRows(0, kPageRows));
+    sink.placePage(3, NumberedRows(3 * kPageRows, kPageRows));
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    sink.setFirstKeys({0, 10 * kPageRows, 20 * kPageRows, 30 * kPageRows});
+    for (int page = sink.nextPage(); page >= 0; page = sink.nextPage()) {
+      sink.placePage(page, NumberedRows(page * kPageRows, kPageRows));
+    }
+  });
+  EXPECT_EQ(fetched.placeOfKey(0, 10 * (2 * kPageRows + 5)), 2 * kPageRows + 5);
 }
 
 TEST(PagedFetch, AFetchStoppedWhilePagesAreMissingEndsAndTheWaitForARowReturns) {

@@ -16,14 +16,24 @@ namespace {
 
 constexpr int kRows = kSnapshotRows;
 
-void FillTable(TestDatabase& database, const char* journalMode) {
+// Row i has the id i * `idStep`: with wide steps the ids span far more numbers than there are
+// rows, as in a table whose rows are mostly deleted, and the rows are counted before their ids
+// are read.
+void FillTable(TestDatabase& database, const char* journalMode, int idStep = 1) {
   database.execute(QStringLiteral("PRAGMA journal_mode = %1").arg(QLatin1String(journalMode)));
   database.execute(
       QStringLiteral("CREATE TABLE t (id INTEGER PRIMARY KEY, generation INTEGER, label TEXT);"
                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
-                     "INSERT INTO t SELECT i, 0, 'row ' || i FROM n")
-          .arg(kRows));
+                     "INSERT INTO t SELECT i * %2, 0, 'row ' || i FROM n")
+          .arg(kRows)
+          .arg(idStep));
 }
+
+struct SnapshotCase {
+  const char* name;
+  const char* journalMode;
+  int idStep;
+};
 
 // Another program, on a connection of its own, that marks every row with a new generation in one
 // transaction after another until it is stopped.
@@ -57,26 +67,30 @@ class GenerationWriter {
   std::thread thread_;
 };
 
-class SnapshotRead : public testing::TestWithParam<const char*> {};
+class SnapshotRead : public testing::TestWithParam<SnapshotCase> {};
 
 TEST_P(SnapshotRead, EveryPageComesFromTheSameStateOfTheTableWhileAnotherProgramWrites) {
   TestDatabase database;
-  FillTable(database, GetParam());
+  FillTable(database, GetParam().journalMode, GetParam().idStep);
   auto connection = database.connect();
   GenerationWriter writer(database.path());
   for (int read = 0; read < 4; ++read) {
     auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
     ASSERT_EQ(cursor->rowCount(), kRows);
     EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "read " << read;
-    EXPECT_EQ(cursor->value(kRows - 1, 0).integer, kRows);
+    EXPECT_EQ(cursor->value(kRows - 1, 0).integer, qint64{kRows} * GetParam().idStep);
     RefreshEveryRow(*cursor);
     EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "refresh of read " << read;
   }
   EXPECT_GT(writer.written(), 0) << "the other program wrote nothing meanwhile";
 }
 
-INSTANTIATE_TEST_SUITE_P(JournalModes, SnapshotRead, testing::Values("DELETE", "WAL"),
-                         [](const auto& info) { return std::string(info.param); });
+INSTANTIATE_TEST_SUITE_P(JournalModes, SnapshotRead,
+                         testing::Values(SnapshotCase{"Delete", "DELETE", 1},
+                                         SnapshotCase{"Wal", "WAL", 1},
+                                         SnapshotCase{"DeleteCountedFirst", "DELETE", 1000},
+                                         SnapshotCase{"WalCountedFirst", "WAL", 1000}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // In WAL mode another program writes while the pages still come: what it wrote shows only after
 // Refresh.

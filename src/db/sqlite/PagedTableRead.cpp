@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <limits>
 #include <mutex>
 #include <thread>
 
@@ -165,6 +166,52 @@ bool ReadFirstPage(sqlite3* database, const PagedTableRead& read, RowSink& sink)
   return !StepRow(more.get());
 }
 
+// The snapshot holds, so only a file written without its journal can get here.
+[[noreturn]] void ThrowTableChanged() {
+  ThrowDatabaseError(
+      QStringLiteral("The table changed while its rows were read. Refresh reads them again."));
+}
+
+// Beyond this many rowids (about 0.3 s to read them on these machines), the rows are counted first.
+constexpr qint64 kCountFirstRowids = 2000000;
+
+// How many rowids the table's range of them spans, at once from its b-tree's two ends: the rows
+// there are, unless many were deleted.
+qint64 RowidSpan(sqlite3* database, const PagedTableRead& read) {
+  StatementHandle statement = PrepareStatement(
+      database, QStringLiteral("SELECT max(%1) - min(%1) FROM %2")
+                    .arg(QuotedIdentifier(read.rowidName), QuotedIdentifier(read.table)));
+  if (!StepRow(statement.get()) || sqlite3_column_type(statement.get(), 0) != SQLITE_INTEGER) {
+    return 0;
+  }
+  return sqlite3_column_int64(statement.get(), 0);
+}
+
+int CountRows(sqlite3* database, const PagedTableRead& read) {
+  StatementHandle statement = PrepareStatement(
+      database, QStringLiteral("SELECT count(*) FROM %1").arg(QuotedIdentifier(read.table)));
+  if (!StepRow(statement.get())) ThrowTableChanged();
+  const qint64 rows = sqlite3_column_int64(statement.get(), 0);
+  if (rows > std::numeric_limits<int>::max() - kPageRows) {
+    ThrowDatabaseError(QStringLiteral("The table has more rows than can be shown."));
+  }
+  return static_cast<int>(rows);
+}
+
+// The last `rows` rows, in order.
+RowStore ReadLastPage(sqlite3* database, const PagedTableRead& read, int rows) {
+  const QString rowid = QuotedIdentifier(read.rowidName);
+  StatementHandle statement = PrepareStatement(
+      database, read.selectText + QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 "
+                                                 "DESC LIMIT 1 OFFSET %3) ORDER BY %1")
+                    .arg(rowid, QuotedIdentifier(read.table))
+                    .arg(rows - 1));
+  RowStore page(StorageFor(read.decodeTypes));
+  FetchRows(statement.get(), read.decodeTypes, page);
+  if (page.rowCount() != rows) ThrowTableChanged();
+  return page;
+}
+
 // Fails with SQLite's text when a column read has gone since the table was described.
 StatementHandle PreparePageRead(sqlite3* database, const PagedTableRead& read) {
   const QString rowid = QuotedIdentifier(read.rowidName);
@@ -185,11 +232,7 @@ void ReadPages(sqlite3_stmt* statement, const PagedTableRead& read,
     sqlite3_bind_int64(statement, 2, rowids[last]);
     RowStore pageRows(storage);
     FetchRows(statement, read.decodeTypes, pageRows);
-    if (pageRows.rowCount() != last - first + 1) {
-      // The snapshot holds, so only a file written without its journal can get here.
-      ThrowDatabaseError(QStringLiteral(
-          "The table changed while its rows were read. Refresh reads them again."));
-    }
+    if (pageRows.rowCount() != last - first + 1) ThrowTableChanged();
     sink.placePage(page, std::move(pageRows));
   }
 }
@@ -260,22 +303,41 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   const bool shareable = SnapshotShareable(database.get());
   StatementHandle statement = PreparePageRead(database.get(), read);
   if (!ReadFirstPage(database.get(), read, sink)) {
+    // The rowids of a large table take a while to read: its rows are counted first, and its last
+    // page read, for Last and Ctrl+End are the next thing many do. A smaller table's rowids come
+    // as soon as a count would.
+    const bool countFirst = RowidSpan(database.get(), read) > kCountFirstRowids;
+    int rows = 0;
+    const auto countAndReadTheLastPage = [&] {
+      rows = CountRows(database.get(), read);
+      const int pages = (rows + kPageRows - 1) / kPageRows;
+      RowStore lastPage = ReadLastPage(database.get(), read, rows - (pages - 1) * kPageRows);
+      sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, {});
+      sink.placePage(pages - 1, std::move(lastPage));
+    };
     std::vector<qint64> rowids;
     try {
+      if (countFirst) countAndReadTheLastPage();
       rowids = ReadRowids(database.get(), read, shareable);
     } catch (const core::EOleException&) {
-      if (FetchStopRequested()) throw;
+      if (FetchStopRequested() || countFirst) throw;
       ReadRestInOrder(database.get(), read, sink);
       return;
     }
-    const int rows = static_cast<int>(rowids.size());
+    if (countFirst && static_cast<int>(rowids.size()) != rows) ThrowTableChanged();
+    rows = static_cast<int>(rowids.size());
     const int pages = (rows + kPageRows - 1) / kPageRows;
     std::vector<qint64> firstKeys;
     if (read.rowidColumn >= 0) {
       for (int page = 0; page < pages; ++page) firstKeys.push_back(rowids[page * kPageRows]);
     }
-    // The first page, here already, becomes the first of the pages.
-    sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, std::move(firstKeys));
+    if (countFirst) {
+      sink.setFirstKeys(std::move(firstKeys));
+    } else {
+      // The first page, here already, becomes the first of the pages.
+      sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows,
+                      std::move(firstKeys));
+    }
     SideReaders sideReaders(read, rowids, sink);
     if (shareable) sideReaders.start(ReaderCount(pages) - 1);
     ReadPages(statement.get(), read, rowids, sink);
