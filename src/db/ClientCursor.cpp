@@ -130,7 +130,8 @@ void ClientCursor::deleteRow(int row) {
 void ClientCursor::refresh() {
   // The old rows stay, and their fetch goes on, until the new fetch has its first rows.
   std::unique_ptr<FetchedRows> fresh = fetcher_->fetch();
-  rows_ = std::move(fresh);
+  std::swap(rows_, fresh);
+  disposal_.dispose(std::move(fresh));
   taken_ = rows_->storedRows();
   presentSeen_ = rows_->presentRows();
 }

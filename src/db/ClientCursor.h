@@ -7,6 +7,7 @@
 #include "Cursor.h"
 #include "FetchedRows.h"
 #include "ResultFetcher.h"
+#include "RowsDisposal.h"
 
 namespace db {
 
@@ -44,6 +45,7 @@ class ClientCursor : public Cursor {
   ChangeWriter& writer();
 
   std::unique_ptr<ResultFetcher> fetcher_;
+  RowsDisposal disposal_;  // lets go of the rows a refresh replaced; ends after rows_ and writer_
   std::unique_ptr<FetchedRows> rows_;
   int taken_ = 0;  // rows counted in rowCount(); those fetched after them are at the end
   int presentSeen_ = 0;  // of rows counted at once: those whose values had come at the last take
