@@ -14,8 +14,11 @@ RowKey::RowKey(const db::Cursor& cursor, int row) {
 int RowKey::findIn(const db::Cursor& cursor, int firstRow) const {
   if (cells_.empty()) return -1;
   if (cells_.size() == 1 && cells_.front().kind == db::CellValue::Kind::Integer) {
+    // Found by its key, wherever it is: not yet, until the keys come, which the rows' arrival
+    // tells.
     const int place = cursor.placeOfKey(cells_.front().column, cells_.front().integer);
-    if (place != db::Cursor::kPlaceNotKnown) return place >= firstRow ? place : -1;
+    if (place == db::Cursor::kPlaceNotYetKnown) return -1;
+    if (place != db::Cursor::kPlaceNotKnown) return place;
   }
   const int rows = cursor.rowCount();
   for (int row = firstRow; row < rows; ++row) {

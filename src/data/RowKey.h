@@ -16,7 +16,8 @@ class RowKey {
 
   bool empty() const { return cells_.empty(); }
   // The row of `cursor` with the same key values, compared as stored, among its rows from
-  // `firstRow` on; -1 when none has them.
+  // `firstRow` on (or anywhere, where the cursor finds it by its key); -1 when none has them, or
+  // none yet.
   int findIn(const db::Cursor& cursor, int firstRow = 0) const;
 
  private:

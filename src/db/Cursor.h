@@ -51,8 +51,10 @@ class Cursor {
   // Waits until the fetch has ended, every row and every value in, and takes them.
   virtual void waitForEveryRow() { fetchUntil(std::numeric_limits<int>::max()); }
   // The row whose value in `column` is the integer `key`, when the rows ascend by that column and
-  // it can be found without reading every row: -1 when no row has it; kPlaceNotKnown otherwise.
+  // it can be found without reading every row: -1 when no row has it; kPlaceNotYetKnown until
+  // the rows' keys have come (a moment after the open); kPlaceNotKnown otherwise.
   static constexpr int kPlaceNotKnown = -2;
+  static constexpr int kPlaceNotYetKnown = -3;
   virtual int placeOfKey(int column, qint64 key) const { return kPlaceNotKnown; }
   // Waits until the fetch has ended and says how many rows there are then, taking none: what
   // rowCount() counts stays as it was.

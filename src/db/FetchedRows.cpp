@@ -235,28 +235,19 @@ void FetchedRows::waitForPage(int page) {
   waitUntil(1, [&] { return !running() || store_->pagePresent(page); });
 }
 
-int FetchedRows::placeOfKey(int column, qint64 key) {
-  // The keys of a file's pages come a moment after its rows are counted.
-  waitUntil(std::numeric_limits<int>::max(),
-            [&] { return !running() || (store_ && store_->paged() && keysKnown_); });
-  int page = -1;
-  {
-    const std::lock_guard lock(mutex_);
-    if (!store_ || !store_->paged() || firstKeys_.empty()) return kPlaceNotKnown;
-    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
-    if (after == firstKeys_.begin()) return -1;
-    page = static_cast<int>(after - firstKeys_.begin()) - 1;
-  }
-  waitForPage(page);
-  const std::lock_guard lock(mutex_);
-  if (!store_->pagePresent(page)) return kPlaceNotKnown;  // the fetch ended before it came
-  int low = page * store_->pageRows();
-  int high = std::min(low + store_->pageRows(), store_->snapshotRows()) - 1;
+namespace {
+
+// Where `key` is among `count` rows from `first` whose values in the column ascend, as `valueAt`
+// reads them: the row, or -1.
+template <typename ValueAt>
+int SearchAscending(int first, int count, qint64 key, ValueAt valueAt) {
+  int low = first;
+  int high = first + count - 1;
   while (low <= high) {
     const int middle = low + (high - low) / 2;
-    const CellValue value = store_->snapshotValue(middle, column);
-    if (value.kind != CellValue::Kind::Integer) return kPlaceNotKnown;
-    if (value.integer == key) return store_->positionOfSnapshotRow(middle);
+    const CellValue value = valueAt(middle);
+    if (value.kind != CellValue::Kind::Integer) return -1;
+    if (value.integer == key) return middle;
     if (value.integer < key) {
       low = middle + 1;
     } else {
@@ -264,6 +255,40 @@ int FetchedRows::placeOfKey(int column, qint64 key) {
     }
   }
   return -1;
+}
+
+}  // namespace
+
+int FetchedRows::placeOfKey(int column, qint64 key) {
+  int page = -1;
+  {
+    const std::lock_guard lock(mutex_);
+    if (!store_) return running() ? kPlaceNotYetKnown : kPlaceNotKnown;
+    const RowStore& store = *store_;
+    if (!store.paged()) {
+      // The first rows, in the order of the key, before the rows are counted: it is among them,
+      // or it comes later, or it is not there.
+      const int rows = store.rowCount();
+      const int found = SearchAscending(0, rows, key, [&](int row) { return store.value(row, column); });
+      if (found >= 0 || !running()) return found;
+      const bool beyond = rows == 0 || store.value(rows - 1, column).integer < key;
+      return beyond ? kPlaceNotYetKnown : -1;
+    }
+    if (!keysKnown_) return kPlaceNotYetKnown;
+    if (firstKeys_.empty()) return kPlaceNotKnown;
+    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+    if (after == firstKeys_.begin()) return -1;
+    page = static_cast<int>(after - firstKeys_.begin()) - 1;
+  }
+  // A page comes in a few milliseconds.
+  waitForPage(page);
+  const std::lock_guard lock(mutex_);
+  if (!store_->pagePresent(page)) return kPlaceNotKnown;  // the fetch ended before it came
+  const int first = page * store_->pageRows();
+  const int count = std::min(store_->pageRows(), store_->snapshotRows() - first);
+  const int found = SearchAscending(
+      first, count, key, [&](int row) { return store_->snapshotValue(row, column); });
+  return found < 0 ? -1 : store_->positionOfSnapshotRow(found);
 }
 
 bool FetchedRows::arriving() const {

@@ -110,8 +110,10 @@ class FetchedRows {
   // under the lock as waitForRows() is.
   void waitForRow(int position);
   // The position of the row whose value in `column`, the column the rows ascend by, is `key`,
-  // waiting for its page only; -1 when no row has it; kPlaceNotKnown when that cannot be told so.
+  // waiting for its page only; -1 when no row has it; kPlaceNotYetKnown while the rows' keys
+  // have not come, kPlaceNotKnown when it cannot be told so.
   static constexpr int kPlaceNotKnown = -2;
+  static constexpr int kPlaceNotYetKnown = -3;
   int placeOfKey(int column, qint64 key);
   // Waits until `rows` rows are stored, every row is counted (see countedAtOnce()), or the fetch
   // has ended, telling the wait observer while it

@@ -162,8 +162,8 @@ TEST(PagedFetch, ARowIsFoundByItsKeyWaitingOnlyForItsOwnPage) {
   gate.stop();
 }
 
-// A large file's rows are counted before their keys are read: a row looked for by its key then
-// waits for the keys, rather than being reported missing.
+// A large file's rows are counted before their keys are read: a row looked for by its key is then
+// not yet known rather than missing, and found once they have come.
 TEST(PagedFetch, ARowLookedForBeforeTheKeysAreKnownIsFoundOnceTheyAre) {
   FetchedRows fetched([](RowSink& sink) {
     sink.beginPages(RowStore({RowStore::Storage::Number}), 4 * kPageRows, kPageRows, {});
@@ -175,6 +175,8 @@ TEST(PagedFetch, ARowLookedForBeforeTheKeysAreKnownIsFoundOnceTheyAre) {
       sink.placePage(page, NumberedRows(page * kPageRows, kPageRows));
     }
   });
+  EXPECT_EQ(fetched.placeOfKey(0, 10 * (2 * kPageRows + 5)), FetchedRows::kPlaceNotYetKnown);
+  fetched.waitForEnd();
   EXPECT_EQ(fetched.placeOfKey(0, 10 * (2 * kPageRows + 5)), 2 * kPageRows + 5);
 }
 
