@@ -11,6 +11,7 @@
 #include "EveryRow.h"
 #include "SnapshotChecks.h"
 #include "TestDatabase.h"
+#include "db/sqlite/PagedTableRead.h"
 
 namespace {
 
@@ -78,7 +79,9 @@ TEST_P(SnapshotRead, EveryPageComesFromTheSameStateOfTheTableWhileAnotherProgram
     auto cursor = OpenEveryRow(*connection, QStringLiteral("t"));
     ASSERT_EQ(cursor->rowCount(), kRows);
     EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "read " << read;
-    EXPECT_EQ(cursor->value(kRows - 1, 0).integer, qint64{kRows} * GetParam().idStep);
+    for (int row = 0; row < kRows; ++row) {
+      ASSERT_EQ(cursor->value(row, 0).integer, qint64{row + 1} * GetParam().idStep) << row;
+    }
     RefreshEveryRow(*cursor);
     EXPECT_EQ(GenerationsOf(*cursor).size(), 1u) << "refresh of read " << read;
   }
@@ -113,6 +116,34 @@ TEST(SnapshotReadInWalMode, AnotherProgramsChangesShowOnlyAfterRefresh) {
   EXPECT_EQ(cursor->value(0, 0).integer, 2);
   EXPECT_EQ(cursor->value(39998, 2).text.toString(), QStringLiteral("changed"));
   EXPECT_EQ(cursor->value(kRows - 1, 0).integer, kRows + 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Before the rowids are known a page is read by its place, from whichever end of the table is
+// nearer: each page holds exactly the rows a whole read has there.
+TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlaceFromEitherEnd) {
+  TestDatabase database;
+  constexpr int kIdStep = 7;
+  FillTable(database, "DELETE", kIdStep);
+  db::PagedTableRead read;
+  read.path = database.path();
+  read.table = QStringLiteral("t");
+  read.rowidName = QStringLiteral("rowid");
+  read.selectText = QStringLiteral("SELECT id, label FROM t");
+  read.decodeTypes = {db::ColumnType::Integer, db::ColumnType::WideString};
+  const int pages = (kRows + db::kPageRows - 1) / db::kPageRows;
+  for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
+    const db::RowStore rows = db::ReadPageByPlace(database.raw(), read, page, kRows);
+    const int first = page * db::kPageRows;
+    ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kRows - first)) << "page " << page;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      ASSERT_EQ(rows.value(row, 0).integer, qint64{first + row + 1} * kIdStep)
+          << "page " << page << " row " << row;
+    }
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <exception>
 #include <limits>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 #include "DatabaseFile.h"
@@ -238,13 +239,21 @@ void ReadPages(sqlite3_stmt* statement, const PagedTableRead& read,
 }
 
 // The readers beside the first: each reads pages on a connection of its own (see BeginSideRead).
+// Started before the rowids are known, a reader reads the pages asked for meanwhile by their place
+// (see ReadPageByPlace), then by their rowids once these are set.
 class SideReaders {
  public:
-  SideReaders(const PagedTableRead& read, const std::vector<qint64>& rowids, RowSink& sink)
-      : read_(read), rowids_(rowids), sink_(sink), stopFlag_(ThreadStopFlag()) {}
-  ~SideReaders() { join(); }
+  SideReaders(const PagedTableRead& read, int rows, RowSink& sink)
+      : read_(read), rows_(rows), sink_(sink), stopFlag_(ThreadStopFlag()) {}
+  ~SideReaders() {
+    abandoned_ = true;
+    join();
+  }
   SideReaders(const SideReaders&) = delete;
   SideReaders& operator=(const SideReaders&) = delete;
+
+  // The rowids, which must then stay as they are until finish().
+  void setRowids(const std::vector<qint64>& rowids) { rowids_ = &rowids; }
 
   void start(unsigned count) {
     for (unsigned reader = 0; reader < count; ++reader) {
@@ -268,7 +277,14 @@ class SideReaders {
     try {
       if (DatabaseHandle database = BeginSideRead(read_.path)) {
         StatementHandle statement = PreparePageRead(database.get(), read_);
-        ReadPages(statement.get(), read_, rowids_, sink_);
+        while (!rowids_ && !abandoned_) {
+          const int page = sink_.nextPage();
+          if (page < 0) break;
+          sink_.placePage(page, ReadPageByPlace(database.get(), read_, page, rows_));
+        }
+        if (const std::vector<qint64>* rowids = rowids_; rowids && !abandoned_) {
+          ReadPages(statement.get(), read_, *rowids, sink_);
+        }
       }
     } catch (const FetchStopped&) {
     } catch (...) {
@@ -285,8 +301,10 @@ class SideReaders {
   }
 
   const PagedTableRead& read_;
-  const std::vector<qint64>& rowids_;
+  const int rows_;
   RowSink& sink_;
+  std::atomic<const std::vector<qint64>*> rowids_{nullptr};
+  std::atomic<bool> abandoned_{false};  // the first reader failed: nothing more is wanted
   const std::atomic<bool>* stopFlag_;
   std::mutex mutex_;
   std::exception_ptr failure_;  // guarded by mutex_
@@ -294,6 +312,25 @@ class SideReaders {
 };
 
 }  // namespace
+
+RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page, int rows) {
+  const int first = page * kPageRows;
+  const int count = std::min(kPageRows, rows - first);
+  const bool fromTheStart = first < rows / 2;
+  const QString rowid = QuotedIdentifier(read.rowidName);
+  StatementHandle statement = PrepareStatement(
+      database, read.selectText +
+                    QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 %3 LIMIT 1 "
+                                   "OFFSET %4) ORDER BY %1 LIMIT %5")
+                        .arg(rowid, QuotedIdentifier(read.table),
+                             fromTheStart ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+                        .arg(fromTheStart ? first : rows - 1 - first)
+                        .arg(count));
+  RowStore pageRows(StorageFor(read.decodeTypes));
+  FetchRows(statement.get(), read.decodeTypes, pageRows);
+  if (pageRows.rowCount() != count) ThrowTableChanged();
+  return pageRows;
+}
 
 void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   const ReadingFile reading(read.path);  // from before its read lock is taken until it is gone
@@ -304,20 +341,27 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   StatementHandle statement = PreparePageRead(database.get(), read);
   if (!ReadFirstPage(database.get(), read, sink)) {
     // The rowids of a large table take a while to read: its rows are counted first, and its last
-    // page read, for Last and Ctrl+End are the next thing many do. A smaller table's rowids come
-    // as soon as a count would.
+    // page read, for Last and Ctrl+End are the next thing many do; meanwhile one reader beside
+    // reads the pages asked for by their place. A smaller table's rowids come as soon as a count
+    // would.
     const bool countFirst = RowidSpan(database.get(), read) > kCountFirstRowids;
     int rows = 0;
-    const auto countAndReadTheLastPage = [&] {
-      rows = CountRows(database.get(), read);
-      const int pages = (rows + kPageRows - 1) / kPageRows;
-      RowStore lastPage = ReadLastPage(database.get(), read, rows - (pages - 1) * kPageRows);
-      sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, {});
-      sink.placePage(pages - 1, std::move(lastPage));
-    };
-    std::vector<qint64> rowids;
+    std::vector<qint64> rowids;  // declared before the readers, which read it until they end
+    std::optional<SideReaders> sideReaders;
+    unsigned started = 0;
     try {
-      if (countFirst) countAndReadTheLastPage();
+      if (countFirst) {
+        rows = CountRows(database.get(), read);
+        const int pages = (rows + kPageRows - 1) / kPageRows;
+        RowStore lastPage = ReadLastPage(database.get(), read, rows - (pages - 1) * kPageRows);
+        sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, {});
+        sink.placePage(pages - 1, std::move(lastPage));
+        sideReaders.emplace(read, rows, sink);
+        if (shareable) {
+          sideReaders->start(1);
+          started = 1;
+        }
+      }
       rowids = ReadRowids(database.get(), read, shareable);
     } catch (const core::EOleException&) {
       if (FetchStopRequested() || countFirst) throw;
@@ -337,11 +381,12 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
       // The first page, here already, becomes the first of the pages.
       sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows,
                       std::move(firstKeys));
+      sideReaders.emplace(read, rows, sink);
     }
-    SideReaders sideReaders(read, rowids, sink);
-    if (shareable) sideReaders.start(ReaderCount(pages) - 1);
+    sideReaders->setRowids(rowids);
+    if (shareable) sideReaders->start(std::max(ReaderCount(pages) - 1, started) - started);
     ReadPages(statement.get(), read, rowids, sink);
-    sideReaders.finish();
+    sideReaders->finish();
   }
   statement.reset();
   Run(database.get(), "COMMIT");

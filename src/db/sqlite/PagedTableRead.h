@@ -1,10 +1,13 @@
 #pragma once
 
+#include <sqlite3.h>
+
 #include <QString>
 #include <vector>
 
 #include "db/ColumnDescription.h"
 #include "db/RowSink.h"
+#include "db/RowStore.h"
 
 namespace db {
 
@@ -25,6 +28,11 @@ struct PagedTableRead {
 // Rows in a page: a page is read in a few milliseconds, so the one the user looks at comes at
 // once, and a table of millions of rows has a few hundred pages.
 constexpr int kPageRows = 8192;
+
+// The rows of `page` of the table, which has `rows` rows, found by their place rather than by
+// their rowids, before those are known: from the nearer end of the table, which takes a step
+// per row skipped. Throws core::EOleException with SQLite's text.
+RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page, int rows);
 
 // Reads the table into `sink` (see RowSink::beginPages); throws core::EOleException with SQLite's
 // text, or FetchStopped once the reader no longer wants the rows.
