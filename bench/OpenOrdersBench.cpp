@@ -9,6 +9,7 @@
 
 #include "BareSqliteLoop.h"
 #include "BenchDatabases.h"
+#include "OpenUntilRow.h"
 #include "db/Connection.h"
 
 #ifdef ORDERS_BENCH_DATA_LAYER
@@ -70,22 +71,12 @@ void CursorOpenTable(benchmark::State& state) {
   ReportMemory(state, heldBytes, heapBytes);
 }
 
-// From the open to the values of one row there: the first, the last or the middle one, as a user
-// who opens the table, presses Ctrl+End or drops the thumb in the middle waits for them.
+// The first, the middle and the last row (see OpenUntilRow.h).
 void CursorOpenUntilRow(benchmark::State& state, double place) {
   const auto orderCount = static_cast<int>(state.range(0));
   OrdersValueBytes(orderCount);
   auto connection = db::OpenConnection(ConnectionStringFor(orderCount));
-  for (auto _ : state) {
-    auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
-    if (place > 0) cursor->fetchUntil(std::numeric_limits<int>::max());  // every row counted
-    const int row = static_cast<int>((cursor->rowCount() - 1) * place);
-    cursor->waitForRow(row);
-    benchmark::DoNotOptimize(cursor->value(row, 0));
-    state.PauseTiming();  // the rest of the fetch and releasing the rows are not part of it
-    cursor.reset();
-    state.ResumeTiming();
-  }
+  TimeOpenUntilRow(state, *connection, place);
   state.counters["rows"] = orderCount;
 }
 
@@ -156,12 +147,6 @@ void DataLayerOpenTableWithoutFields(benchmark::State& state) {
   DataLayerOpenTable(state, false);
 }
 #endif
-
-// A fixed number of opens: the rest of each fetch, stopped untimed, would make the timed part of
-// many opens last minutes.
-void UntilRowCounts(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
-}
 
 void OrderCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -13,6 +13,7 @@
 
 #include "BenchDatabases.h"
 #include "BenchServer.h"
+#include "OpenUntilRow.h"
 #include "db/Connection.h"
 
 #ifdef ORDERS_BENCH_DATA_LAYER
@@ -159,7 +160,7 @@ void ServerCursorOpenTable(benchmark::State& state, Measure measure) {
   ReportServerMemory(state, measure, probe.memory(), heldBytes);
 }
 
-// From the open to the values of one row there, as CursorOpenUntilRow on a file.
+// From the open to the values of one row there (see OpenUntilRow.h).
 void ServerCursorOpenUntilRow(benchmark::State& state, double place) {
   const auto orderCount = static_cast<int>(state.range(0));
   std::unique_ptr<db::Connection> connection;
@@ -169,16 +170,7 @@ void ServerCursorOpenUntilRow(benchmark::State& state, double place) {
     state.SkipWithError(failure.what());
     return;
   }
-  for (auto _ : state) {
-    auto cursor = connection->openTable(QString::fromUtf8(kOrdersTable));
-    if (place > 0) cursor->fetchUntil(std::numeric_limits<int>::max());  // every row counted
-    const int row = static_cast<int>((cursor->rowCount() - 1) * place);
-    cursor->waitForRow(row);
-    benchmark::DoNotOptimize(cursor->value(row, 0));
-    state.PauseTiming();  // the rest of the fetch and releasing the rows are not part of it
-    cursor.reset();
-    state.ResumeTiming();
-  }
+  TimeOpenUntilRow(state, *connection, place);
 }
 
 #ifdef ORDERS_BENCH_DATA_LAYER
@@ -213,12 +205,6 @@ void ServerDataLayerOpenTable(benchmark::State& state, Measure measure) {
   ReportServerMemory(state, measure, probe.memory(), std::nullopt);
 }
 #endif
-
-// A fixed number of opens: the rest of each fetch, stopped untimed, would make the timed part of
-// many opens last minutes.
-void UntilRowCounts(benchmark::internal::Benchmark* benchmark) {
-  benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(20);
-}
 
 void ServerOrderCounts(benchmark::internal::Benchmark* benchmark) {
   benchmark->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

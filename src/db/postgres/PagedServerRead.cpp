@@ -12,15 +12,11 @@
 #include "ServerError.h"
 #include "ServerWait.h"
 #include "db/DatabaseError.h"
+#include "db/PagedReading.h"
 #include "db/FetchStop.h"
 
 namespace db {
 namespace {
-
-// Rows in a page, as for a file: one page comes in a few milliseconds on a local server.
-constexpr int kPageRows = 8192;
-// Connections reading pages side by side, the first included.
-constexpr unsigned kMostReaders = 8;
 
 const QByteArray kBeginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ";
 
@@ -124,18 +120,9 @@ void CopyPages(PGconn* server, QByteArray before, const WholeTableRead& read,
     PageSink pageSink(pageRows);
     CopyRowsInto(server, request, columns, nullptr, pageSink);
     pageRows.shrinkToFit();
-    if (pageRows.rowCount() != last - first + 1) {
-      ThrowDatabaseError(QStringLiteral(
-          "The table changed while its rows were read. Refresh reads them again."));
-    }
+    if (pageRows.rowCount() != last - first + 1) ThrowTableChangedWhileRead();
     sink.placePage(page, std::move(pageRows));
   }
-}
-
-unsigned ReaderCount(int pages) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
-                   static_cast<unsigned>(std::max(pages, 1))});
 }
 
 // Runs a request that returns no rows; throws core::EOleException with the server's text.
@@ -258,17 +245,12 @@ void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
   const QString snapshot = ExportSnapshot(server.get());
   const std::vector<qint64> keys = CopyKeys(server.get(), read);
   const int rows = static_cast<int>(keys.size());
-  if (rows < kPageRows) {
-    ThrowDatabaseError(
-        QStringLiteral("The table changed while its rows were read. Refresh reads them again."));
-  }
-  const int pages = (rows + kPageRows - 1) / kPageRows;
-  std::vector<qint64> firstKeys;
-  for (int page = 0; page < pages; ++page) firstKeys.push_back(keys[page * kPageRows]);
+  if (rows < kPageRows) ThrowTableChangedWhileRead();
+  const int pages = PageCount(rows);
   // The first page, here already, becomes the first of the pages.
-  sink.beginPages(RowStore(ServerStorage(columns)), rows, kPageRows, std::move(firstKeys));
+  sink.beginPages(RowStore(ServerStorage(columns)), rows, kPageRows, FirstKeysOfPages(keys));
   SideReaders sideReaders(login, read, snapshot, columns, keys, sink);
-  if (!snapshot.isEmpty()) sideReaders.start(ReaderCount(pages) - 1);
+  if (!snapshot.isEmpty()) sideReaders.start(PageReaderCount(pages) - 1);
   CopyPages(server.get(), QByteArray(), read, columns, keys, sink);
   sideReaders.finish();
 }

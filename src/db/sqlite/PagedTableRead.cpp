@@ -20,10 +20,6 @@
 namespace db {
 namespace {
 
-// Connections reading pages side by side, the first included: beyond this the file's pages, not
-// the processors, set the pace.
-constexpr unsigned kMostReaders = 8;
-
 DatabaseHandle OpenReader(const QString& path) {
   DatabaseHandle database = OpenDatabaseForReading(path);
   // A statement that scans before its first row is interrupted as well.
@@ -74,11 +70,6 @@ DatabaseHandle BeginSideRead(const QString& path) {
   }
 }
 
-unsigned ReaderCount(int work) {
-  const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
-                   static_cast<unsigned>(std::max(work, 1))});
-}
 
 // The rowids in order, read in slices of the rowids' range side by side when `sideBySide`.
 std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bool sideBySide) {
@@ -89,7 +80,7 @@ std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bo
   const qint64 lowest = sqlite3_column_int64(bounds.get(), 0);
   const qint64 highest = sqlite3_column_int64(bounds.get(), 1);
   bounds.reset();
-  const unsigned slices = sideBySide ? ReaderCount(static_cast<int>(kMostReaders)) : 1;
+  const unsigned slices = sideBySide ? PageReaderCount(std::numeric_limits<int>::max()) : 1;
   // 128 bits: the range of rowids may span every 64-bit integer.
   const __int128 span = static_cast<__int128>(highest) - lowest + 1;
   auto sliceStart = [&](unsigned slice) {
@@ -167,11 +158,6 @@ bool ReadFirstPage(sqlite3* database, const PagedTableRead& read, RowSink& sink)
   return !StepRow(more.get());
 }
 
-// The snapshot holds, so only a file written without its journal can get here.
-[[noreturn]] void ThrowTableChanged() {
-  ThrowDatabaseError(
-      QStringLiteral("The table changed while its rows were read. Refresh reads them again."));
-}
 
 // Beyond this many rowids (about 0.3 s to read them on these machines), the rows are counted first.
 constexpr qint64 kCountFirstRowids = 2000000;
@@ -191,26 +177,12 @@ qint64 RowidSpan(sqlite3* database, const PagedTableRead& read) {
 int CountRows(sqlite3* database, const PagedTableRead& read) {
   StatementHandle statement = PrepareStatement(
       database, QStringLiteral("SELECT count(*) FROM %1").arg(QuotedIdentifier(read.table)));
-  if (!StepRow(statement.get())) ThrowTableChanged();
+  if (!StepRow(statement.get())) ThrowTableChangedWhileRead();
   const qint64 rows = sqlite3_column_int64(statement.get(), 0);
   if (rows > std::numeric_limits<int>::max() - kPageRows) {
     ThrowDatabaseError(QStringLiteral("The table has more rows than can be shown."));
   }
   return static_cast<int>(rows);
-}
-
-// The last `rows` rows, in order.
-RowStore ReadLastPage(sqlite3* database, const PagedTableRead& read, int rows) {
-  const QString rowid = QuotedIdentifier(read.rowidName);
-  StatementHandle statement = PrepareStatement(
-      database, read.selectText + QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 "
-                                                 "DESC LIMIT 1 OFFSET %3) ORDER BY %1")
-                    .arg(rowid, QuotedIdentifier(read.table))
-                    .arg(rows - 1));
-  RowStore page(StorageFor(read.decodeTypes));
-  FetchRows(statement.get(), read.decodeTypes, page);
-  if (page.rowCount() != rows) ThrowTableChanged();
-  return page;
 }
 
 // Fails with SQLite's text when a column read has gone since the table was described.
@@ -233,7 +205,7 @@ void ReadPages(sqlite3_stmt* statement, const PagedTableRead& read,
     sqlite3_bind_int64(statement, 2, rowids[last]);
     RowStore pageRows(storage);
     FetchRows(statement, read.decodeTypes, pageRows);
-    if (pageRows.rowCount() != last - first + 1) ThrowTableChanged();
+    if (pageRows.rowCount() != last - first + 1) ThrowTableChangedWhileRead();
     sink.placePage(page, std::move(pageRows));
   }
 }
@@ -328,7 +300,7 @@ RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page
                         .arg(count));
   RowStore pageRows(StorageFor(read.decodeTypes));
   FetchRows(statement.get(), read.decodeTypes, pageRows);
-  if (pageRows.rowCount() != count) ThrowTableChanged();
+  if (pageRows.rowCount() != count) ThrowTableChangedWhileRead();
   return pageRows;
 }
 
@@ -352,10 +324,10 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
     try {
       if (countFirst) {
         rows = CountRows(database.get(), read);
-        const int pages = (rows + kPageRows - 1) / kPageRows;
-        RowStore lastPage = ReadLastPage(database.get(), read, rows - (pages - 1) * kPageRows);
+        const int lastPage = PageCount(rows) - 1;
+        RowStore lastRows = ReadPageByPlace(database.get(), read, lastPage, rows);
         sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, {});
-        sink.placePage(pages - 1, std::move(lastPage));
+        sink.placePage(lastPage, std::move(lastRows));
         sideReaders.emplace(read, rows, sink);
         if (shareable) {
           sideReaders->start(1);
@@ -368,13 +340,12 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
       ReadRestInOrder(database.get(), read, sink);
       return;
     }
-    if (countFirst && static_cast<int>(rowids.size()) != rows) ThrowTableChanged();
+    if (countFirst && static_cast<int>(rowids.size()) != rows) ThrowTableChangedWhileRead();
     rows = static_cast<int>(rowids.size());
-    const int pages = (rows + kPageRows - 1) / kPageRows;
-    std::vector<qint64> firstKeys;
-    if (read.rowidColumn >= 0) {
-      for (int page = 0; page < pages; ++page) firstKeys.push_back(rowids[page * kPageRows]);
-    }
+    const int pages = PageCount(rows);
+    // Without a column that holds the rowid, no row is looked for by it.
+    std::vector<qint64> firstKeys =
+        read.rowidColumn >= 0 ? FirstKeysOfPages(rowids) : std::vector<qint64>();
     if (countFirst) {
       sink.setFirstKeys(std::move(firstKeys));
     } else {
@@ -384,7 +355,7 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
       sideReaders.emplace(read, rows, sink);
     }
     sideReaders->setRowids(rowids);
-    if (shareable) sideReaders->start(std::max(ReaderCount(pages) - 1, started) - started);
+    if (shareable) sideReaders->start(std::max(PageReaderCount(pages) - 1, started) - started);
     ReadPages(statement.get(), read, rowids, sink);
     sideReaders->finish();
   }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "db/ColumnDescription.h"
+#include "db/PagedReading.h"
 #include "db/RowSink.h"
 #include "db/RowStore.h"
 
@@ -24,10 +25,6 @@ struct PagedTableRead {
   // The column holding the rowid under another name (its lone INTEGER PRIMARY KEY); -1 if none.
   int rowidColumn = -1;
 };
-
-// Rows in a page: a page is read in a few milliseconds, so the one the user looks at comes at
-// once, and a table of millions of rows has a few hundred pages.
-constexpr int kPageRows = 8192;
 
 // The rows of `page` of the table, which has `rows` rows, found by their place rather than by
 // their rowids, before those are known: from the nearer end of the table, which takes a step

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QtGlobal>
+#include <vector>
+
+namespace db {
+
+// What every engine's read of a table in pages shares (see RowSink::beginPages).
+
+// Rows in a page: a page is read in a few milliseconds, so the one the user looks at comes at
+// once, and a table of millions of rows has a few hundred pages.
+constexpr int kPageRows = 8192;
+
+constexpr int PageCount(int rows) {
+  return (rows + kPageRows - 1) / kPageRows;
+}
+
+// The first key of each page of rows whose keys, in order, are `keys`.
+std::vector<qint64> FirstKeysOfPages(const std::vector<qint64>& keys);
+
+// The connections that read side by side, the first included, for `work` pages or slices: one
+// processor is left to the windows, and beyond eight the file's or the server's pages, not the
+// processors, set the pace.
+unsigned PageReaderCount(int work);
+
+// A page that does not hold the rows its keys say: the snapshot holds, so only a file written
+// without its journal, or a server that breaks its own snapshot, gets here.
+[[noreturn]] void ThrowTableChangedWhileRead();
+
+}  // namespace db
