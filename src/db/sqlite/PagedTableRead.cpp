@@ -70,16 +70,32 @@ DatabaseHandle BeginSideRead(const QString& path) {
   }
 }
 
+struct RowidBounds {
+  qint64 lowest = 0;
+  qint64 highest = 0;
+};
+
+// The lowest and the highest rowid, from the b-tree's two ends; none for an empty table. Each
+// in a query of its own: SQLite looks up a min() or a max() at once only when it is the query's
+// one aggregate, and `SELECT min(x), max(x)` walks the whole table.
+std::optional<RowidBounds> ReadRowidBounds(sqlite3* database, const PagedTableRead& read) {
+  const QString rowid = QuotedIdentifier(read.rowidName);
+  const QString table = QuotedIdentifier(read.table);
+  StatementHandle bounds = PrepareStatement(
+      database, QStringLiteral("SELECT (SELECT min(%1) FROM %2), (SELECT max(%1) FROM %2)")
+                    .arg(rowid, table));
+  if (!StepRow(bounds.get()) || sqlite3_column_type(bounds.get(), 0) != SQLITE_INTEGER) {
+    return std::nullopt;
+  }
+  return RowidBounds{sqlite3_column_int64(bounds.get(), 0), sqlite3_column_int64(bounds.get(), 1)};
+}
 
 // The rowids in order, read in slices of the rowids' range side by side when `sideBySide`.
 std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bool sideBySide) {
-  StatementHandle bounds = PrepareStatement(
-      database, QStringLiteral("SELECT min(%1), max(%1) FROM %2")
-                    .arg(QuotedIdentifier(read.rowidName), QuotedIdentifier(read.table)));
-  if (!StepRow(bounds.get()) || sqlite3_column_type(bounds.get(), 0) == SQLITE_NULL) return {};
-  const qint64 lowest = sqlite3_column_int64(bounds.get(), 0);
-  const qint64 highest = sqlite3_column_int64(bounds.get(), 1);
-  bounds.reset();
+  const std::optional<RowidBounds> bounds = ReadRowidBounds(database, read);
+  if (!bounds) return {};
+  const qint64 lowest = bounds->lowest;
+  const qint64 highest = bounds->highest;
   const unsigned slices = sideBySide ? PageReaderCount(std::numeric_limits<int>::max()) : 1;
   // 128 bits: the range of rowids may span every 64-bit integer.
   const __int128 span = static_cast<__int128>(highest) - lowest + 1;
@@ -96,8 +112,8 @@ std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bo
         SetThreadStopFlag(stopFlag);
         try {
           if (DatabaseHandle side = BeginSideRead(read.path)) {
-            rowids[slice] = ReadRowidRange(side.get(), read, sliceStart(slice),
-                                           sliceStart(slice + 1) - 1);
+            rowids[slice] =
+                ReadRowidRange(side.get(), read, sliceStart(slice), sliceStart(slice + 1) - 1);
             sliceRead[slice] = 1;
           }
         } catch (...) {
@@ -121,8 +137,7 @@ std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bo
   std::vector<qint64> every;
   for (unsigned slice = 0; slice < slices; ++slice) {
     if (!sliceRead[slice]) {
-      rowids[slice] =
-          ReadRowidRange(database, read, sliceStart(slice), sliceStart(slice + 1) - 1);
+      rowids[slice] = ReadRowidRange(database, read, sliceStart(slice), sliceStart(slice + 1) - 1);
     }
     every.insert(every.end(), rowids[slice].begin(), rowids[slice].end());
   }
@@ -137,8 +152,8 @@ void ReadRestInOrder(sqlite3* database, const PagedTableRead& read, RowSink& sin
   StatementHandle statement = PrepareStatement(
       database, read.selectText + QStringLiteral(" WHERE %1 > (SELECT %1 FROM %2 ORDER BY %1 "
                                                  "LIMIT 1 OFFSET %3) ORDER BY %1")
-                    .arg(rowid, QuotedIdentifier(read.table))
-                    .arg(kPageRows - 1));
+                                      .arg(rowid, QuotedIdentifier(read.table))
+                                      .arg(kPageRows - 1));
   FetchRows(statement.get(), read.decodeTypes, sink);
 }
 
@@ -149,15 +164,14 @@ bool ReadFirstPage(sqlite3* database, const PagedTableRead& read, RowSink& sink)
   StatementHandle statement = PrepareStatement(
       database,
       read.selectText + QStringLiteral(" ORDER BY %1 LIMIT %2").arg(rowid).arg(kPageRows));
-  StatementHandle more = PrepareStatement(
-      database, QStringLiteral("SELECT 1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET %3")
-                    .arg(rowid, QuotedIdentifier(read.table))
-                    .arg(kPageRows));
+  StatementHandle more =
+      PrepareStatement(database, QStringLiteral("SELECT 1 FROM %2 ORDER BY %1 LIMIT 1 OFFSET %3")
+                                     .arg(rowid, QuotedIdentifier(read.table))
+                                     .arg(kPageRows));
   sink.begin(RowStore(StorageFor(read.decodeTypes)));
   FetchRows(statement.get(), read.decodeTypes, sink);
   return !StepRow(more.get());
 }
-
 
 // Beyond this many rowids (about 0.3 s to read them on these machines), the rows are counted first.
 constexpr qint64 kCountFirstRowids = 2000000;
@@ -165,13 +179,11 @@ constexpr qint64 kCountFirstRowids = 2000000;
 // How many rowids the table's range of them spans, at once from its b-tree's two ends: the rows
 // there are, unless many were deleted.
 qint64 RowidSpan(sqlite3* database, const PagedTableRead& read) {
-  StatementHandle statement = PrepareStatement(
-      database, QStringLiteral("SELECT max(%1) - min(%1) FROM %2")
-                    .arg(QuotedIdentifier(read.rowidName), QuotedIdentifier(read.table)));
-  if (!StepRow(statement.get()) || sqlite3_column_type(statement.get(), 0) != SQLITE_INTEGER) {
-    return 0;
-  }
-  return sqlite3_column_int64(statement.get(), 0);
+  const std::optional<RowidBounds> bounds = ReadRowidBounds(database, read);
+  if (!bounds) return 0;
+  // 128 bits: the rowids may span every 64-bit integer.
+  const __int128 span = static_cast<__int128>(bounds->highest) - bounds->lowest;
+  return static_cast<qint64>(std::min<__int128>(span, std::numeric_limits<qint64>::max()));
 }
 
 int CountRows(sqlite3* database, const PagedTableRead& read) {
@@ -291,13 +303,13 @@ RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page
   const bool fromTheStart = first < rows / 2;
   const QString rowid = QuotedIdentifier(read.rowidName);
   StatementHandle statement = PrepareStatement(
-      database, read.selectText +
-                    QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 %3 LIMIT 1 "
-                                   "OFFSET %4) ORDER BY %1 LIMIT %5")
-                        .arg(rowid, QuotedIdentifier(read.table),
-                             fromTheStart ? QStringLiteral("ASC") : QStringLiteral("DESC"))
-                        .arg(fromTheStart ? first : rows - 1 - first)
-                        .arg(count));
+      database,
+      read.selectText + QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 %3 LIMIT 1 "
+                                       "OFFSET %4) ORDER BY %1 LIMIT %5")
+                            .arg(rowid, QuotedIdentifier(read.table),
+                                 fromTheStart ? QStringLiteral("ASC") : QStringLiteral("DESC"))
+                            .arg(fromTheStart ? first : rows - 1 - first)
+                            .arg(count));
   RowStore pageRows(StorageFor(read.decodeTypes));
   FetchRows(statement.get(), read.decodeTypes, pageRows);
   if (pageRows.rowCount() != count) ThrowTableChangedWhileRead();
