@@ -6,12 +6,14 @@
 
 #include <QFile>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "EveryRow.h"
 #include "SnapshotChecks.h"
 #include "TestDatabase.h"
 #include "db/sqlite/PagedTableRead.h"
+#include "db/sqlite/RowPlaces.h"
 
 namespace {
 
@@ -123,25 +125,51 @@ TEST(SnapshotReadInWalMode, AnotherProgramsChangesShowOnlyAfterRefresh) {
 namespace {
 
 // Before the rowids are known a page is read by its place, from whichever end of the table is
-// nearer: each page holds exactly the rows a whole read has there.
-TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlaceFromEitherEnd) {
+// nearer, or from the start of the slice of rowids that holds it once the rows are counted in
+// slices: each page holds exactly the rows a whole read has there.
+TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlace) {
   TestDatabase database;
   constexpr int kIdStep = 7;
   FillTable(database, "DELETE", kIdStep);
+  // The last rows far beyond the others: most slices of the rowids' range hold no row.
+  constexpr int kFarRows = 3000;
+  constexpr qint64 kFarOffset = qint64{1} << 50;
+  database.execute(QStringLiteral("UPDATE t SET id = id + %1 WHERE id > %2")
+                       .arg(kFarOffset)
+                       .arg(qint64{kRows - kFarRows} * kIdStep));
+  auto idOfRow = [&](int row) {
+    const qint64 id = qint64{row + 1} * kIdStep;
+    return row >= kRows - kFarRows ? id + kFarOffset : id;
+  };
   db::PagedTableRead read;
   read.path = database.path();
   read.table = QStringLiteral("t");
   read.rowidName = QStringLiteral("rowid");
   read.selectText = QStringLiteral("SELECT id, label FROM t");
   read.decodeTypes = {db::ColumnType::Integer, db::ColumnType::WideString};
+  const qint64 highest = idOfRow(kRows - 1);
+  std::optional<db::RowPlaces> oneConnection =
+      db::RowPlaces::Count(database.raw(), read, kIdStep, highest, 1);
+  std::optional<db::RowPlaces> fourConnections =
+      db::RowPlaces::Count(database.raw(), read, kIdStep, highest, 4);
+  const struct {
+    const char* name;
+    const db::RowPlaces* places;
+  } cases[] = {{"from the nearer end", nullptr},
+               {"counted on one connection", &*oneConnection},
+               {"counted on four", &*fourConnections}};
   const int pages = (kRows + db::kPageRows - 1) / db::kPageRows;
-  for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
-    const db::RowStore rows = db::ReadPageByPlace(database.raw(), read, page, kRows);
-    const int first = page * db::kPageRows;
-    ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kRows - first)) << "page " << page;
-    for (int row = 0; row < rows.rowCount(); ++row) {
-      ASSERT_EQ(rows.value(row, 0).integer, qint64{first + row + 1} * kIdStep)
-          << "page " << page << " row " << row;
+  for (const auto& each : cases) {
+    if (each.places) ASSERT_EQ(each.places->rows(), kRows) << each.name;
+    for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
+      const db::RowStore rows = db::ReadPageByPlace(database.raw(), read, page, kRows, each.places);
+      const int first = page * db::kPageRows;
+      ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kRows - first))
+          << each.name << ", page " << page;
+      for (int row = 0; row < rows.rowCount(); ++row) {
+        ASSERT_EQ(rows.value(row, 0).integer, idOfRow(first + row))
+            << each.name << ", page " << page << " row " << row;
+      }
     }
   }
 }

@@ -7,9 +7,10 @@
 #include <optional>
 #include <thread>
 
-#include "DatabaseFile.h"
 #include "FileReaders.h"
 #include "RowFetcher.h"
+#include "RowPlaces.h"
+#include "SideBySideReads.h"
 #include "SqliteError.h"
 #include "SqliteStatement.h"
 #include "ValueDecoding.h"
@@ -19,14 +20,6 @@
 
 namespace db {
 namespace {
-
-DatabaseHandle OpenReader(const QString& path) {
-  DatabaseHandle database = OpenDatabaseForReading(path);
-  // A statement that scans before its first row is interrupted as well.
-  sqlite3_progress_handler(
-      database.get(), 1000, [](void*) { return FetchStopRequested() ? 1 : 0; }, nullptr);
-  return database;
-}
 
 void Run(sqlite3* database, const char* text) {
   StatementHandle statement = PrepareStatement(database, QString::fromUtf8(text));
@@ -55,21 +48,6 @@ std::vector<qint64> ReadRowidRange(sqlite3* database, const PagedTableRead& read
   return rowids;
 }
 
-// A connection of its own for a thread that reads beside the first connection, its read begun
-// while the first one's read holds every writer out; null when it cannot begin at once (a writer
-// waits for the file), and then the first connection does its share.
-DatabaseHandle BeginSideRead(const QString& path) {
-  try {
-    DatabaseHandle database = OpenReader(path);
-    sqlite3_busy_handler(database.get(), nullptr, nullptr);
-    Run(database.get(), "BEGIN");
-    Run(database.get(), "PRAGMA schema_version");  // the read begins here
-    return database;
-  } catch (const core::EOleException&) {
-    return nullptr;
-  }
-}
-
 struct RowidBounds {
   qint64 lowest = 0;
   qint64 highest = 0;
@@ -91,56 +69,24 @@ std::optional<RowidBounds> ReadRowidBounds(sqlite3* database, const PagedTableRe
 }
 
 // The rowids in order, read in slices of the rowids' range side by side when `sideBySide`.
-std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read, bool sideBySide) {
-  const std::optional<RowidBounds> bounds = ReadRowidBounds(database, read);
-  if (!bounds) return {};
-  const qint64 lowest = bounds->lowest;
-  const qint64 highest = bounds->highest;
-  const unsigned slices = sideBySide ? PageReaderCount(std::numeric_limits<int>::max()) : 1;
+std::vector<qint64> ReadRowids(sqlite3* database, const PagedTableRead& read,
+                               const RowidBounds& bounds, bool sideBySide) {
+  const unsigned connections = sideBySide ? PageReaderCount(std::numeric_limits<int>::max()) : 1;
+  const unsigned slices = connections;
   // 128 bits: the range of rowids may span every 64-bit integer.
-  const __int128 span = static_cast<__int128>(highest) - lowest + 1;
+  const __int128 span = static_cast<__int128>(bounds.highest) - bounds.lowest + 1;
   auto sliceStart = [&](unsigned slice) {
-    return static_cast<qint64>(lowest + span * slice / slices);
+    return static_cast<qint64>(bounds.lowest + span * slice / slices);
   };
   std::vector<std::vector<qint64>> rowids(slices);
-  std::vector<char> sliceRead(slices, 0);
-  const std::atomic<bool>* stopFlag = ThreadStopFlag();
-  std::vector<std::thread> threads;
-  for (unsigned slice = 1; slice < slices; ++slice) {
-    try {
-      threads.emplace_back([&, slice] {
-        SetThreadStopFlag(stopFlag);
-        try {
-          if (DatabaseHandle side = BeginSideRead(read.path)) {
-            rowids[slice] =
-                ReadRowidRange(side.get(), read, sliceStart(slice), sliceStart(slice + 1) - 1);
-            sliceRead[slice] = 1;
-          }
-        } catch (...) {
-          // The first connection reads the slice again, and fails there if it must.
-        }
-        SetThreadStopFlag(nullptr);
+  ReadSlicesSideBySide(
+      database, read.path, slices, connections, [&](sqlite3* connection, unsigned slice) {
+        rowids[slice] =
+            ReadRowidRange(connection, read, sliceStart(slice), sliceStart(slice + 1) - 1);
       });
-    } catch (const std::system_error&) {
-      break;
-    }
-  }
-  std::exception_ptr failure;
-  try {
-    rowids[0] = ReadRowidRange(database, read, lowest, sliceStart(1) - 1);
-    sliceRead[0] = 1;
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  for (std::thread& thread : threads) thread.join();
-  if (failure) std::rethrow_exception(failure);
   std::vector<qint64> every;
-  for (unsigned slice = 0; slice < slices; ++slice) {
-    if (!sliceRead[slice]) {
-      rowids[slice] = ReadRowidRange(database, read, sliceStart(slice), sliceStart(slice + 1) - 1);
-    }
-    every.insert(every.end(), rowids[slice].begin(), rowids[slice].end());
-  }
+  for (const std::vector<qint64>& slice : rowids)
+    every.insert(every.end(), slice.begin(), slice.end());
   return every;
 }
 
@@ -175,16 +121,6 @@ bool ReadFirstPage(sqlite3* database, const PagedTableRead& read, RowSink& sink)
 
 // Beyond this many rowids (about 0.3 s to read them on these machines), the rows are counted first.
 constexpr qint64 kCountFirstRowids = 2000000;
-
-// How many rowids the table's range of them spans, at once from its b-tree's two ends: the rows
-// there are, unless many were deleted.
-qint64 RowidSpan(sqlite3* database, const PagedTableRead& read) {
-  const std::optional<RowidBounds> bounds = ReadRowidBounds(database, read);
-  if (!bounds) return 0;
-  // 128 bits: the rowids may span every 64-bit integer.
-  const __int128 span = static_cast<__int128>(bounds->highest) - bounds->lowest;
-  return static_cast<qint64>(std::min<__int128>(span, std::numeric_limits<qint64>::max()));
-}
 
 int CountRows(sqlite3* database, const PagedTableRead& read) {
   StatementHandle statement = PrepareStatement(
@@ -227,8 +163,8 @@ void ReadPages(sqlite3_stmt* statement, const PagedTableRead& read,
 // (see ReadPageByPlace), then by their rowids once these are set.
 class SideReaders {
  public:
-  SideReaders(const PagedTableRead& read, int rows, RowSink& sink)
-      : read_(read), rows_(rows), sink_(sink), stopFlag_(ThreadStopFlag()) {}
+  SideReaders(const PagedTableRead& read, int rows, const RowPlaces* places, RowSink& sink)
+      : read_(read), rows_(rows), places_(places), sink_(sink), stopFlag_(ThreadStopFlag()) {}
   ~SideReaders() {
     abandoned_ = true;
     join();
@@ -264,7 +200,7 @@ class SideReaders {
         while (!rowids_ && !abandoned_) {
           const int page = sink_.nextPage();
           if (page < 0) break;
-          sink_.placePage(page, ReadPageByPlace(database.get(), read_, page, rows_));
+          sink_.placePage(page, ReadPageByPlace(database.get(), read_, page, rows_, places_));
         }
         if (const std::vector<qint64>* rowids = rowids_; rowids && !abandoned_) {
           ReadPages(statement.get(), read_, *rowids, sink_);
@@ -286,6 +222,7 @@ class SideReaders {
 
   const PagedTableRead& read_;
   const int rows_;
+  const RowPlaces* places_;  // null: a page is found from the nearer end of the table
   RowSink& sink_;
   std::atomic<const std::vector<qint64>*> rowids_{nullptr};
   std::atomic<bool> abandoned_{false};  // the first reader failed: nothing more is wanted
@@ -297,19 +234,34 @@ class SideReaders {
 
 }  // namespace
 
-RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page, int rows) {
+RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page, int rows,
+                         const RowPlaces* places) {
   const int first = page * kPageRows;
   const int count = std::min(kPageRows, rows - first);
-  const bool fromTheStart = first < rows / 2;
+  // The walk: `skip` rows in the rowids' order `order` from the rowid `from` on (or from the end).
+  qint64 from = std::numeric_limits<qint64>::min();
+  int skip = first;
+  bool ascending = true;
+  if (places) {
+    const RowPlaces::Walk walk = places->walkTo(first);
+    from = walk.fromRowid;
+    skip = walk.skip;
+  } else if (first >= rows / 2) {
+    from = std::numeric_limits<qint64>::max();
+    skip = rows - 1 - first;
+    ascending = false;
+  }
   const QString rowid = QuotedIdentifier(read.rowidName);
   StatementHandle statement = PrepareStatement(
-      database,
-      read.selectText + QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 ORDER BY %1 %3 LIMIT 1 "
-                                       "OFFSET %4) ORDER BY %1 LIMIT %5")
-                            .arg(rowid, QuotedIdentifier(read.table),
-                                 fromTheStart ? QStringLiteral("ASC") : QStringLiteral("DESC"))
-                            .arg(fromTheStart ? first : rows - 1 - first)
-                            .arg(count));
+      database, read.selectText +
+                    QStringLiteral(" WHERE %1 >= (SELECT %1 FROM %2 WHERE %1 %3 ?1 ORDER BY %1 %4 "
+                                   "LIMIT 1 OFFSET ?2) ORDER BY %1 LIMIT ?3")
+                        .arg(rowid, QuotedIdentifier(read.table),
+                             ascending ? QStringLiteral(">=") : QStringLiteral("<="),
+                             ascending ? QStringLiteral("ASC") : QStringLiteral("DESC")));
+  sqlite3_bind_int64(statement.get(), 1, from);
+  sqlite3_bind_int(statement.get(), 2, skip);
+  sqlite3_bind_int(statement.get(), 3, count);
   RowStore pageRows(StorageFor(read.decodeTypes));
   FetchRows(statement.get(), read.decodeTypes, pageRows);
   if (pageRows.rowCount() != count) ThrowTableChangedWhileRead();
@@ -318,35 +270,47 @@ RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page
 
 void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   const ReadingFile reading(read.path);  // from before its read lock is taken until it is gone
-  DatabaseHandle database = OpenReader(read.path);
+  DatabaseHandle database = OpenFetchReader(read.path);
   // One read transaction for every page: they all come from the file as it was at the open.
   Run(database.get(), "BEGIN");
   const bool shareable = SnapshotShareable(database.get());
   StatementHandle statement = PreparePageRead(database.get(), read);
   if (!ReadFirstPage(database.get(), read, sink)) {
-    // The rowids of a large table take a while to read: its rows are counted first, and its last
-    // page read, for Last and Ctrl+End are the next thing many do; meanwhile one reader beside
-    // reads the pages asked for by their place. A smaller table's rowids come as soon as a count
-    // would.
-    const bool countFirst = RowidSpan(database.get(), read) > kCountFirstRowids;
+    // The rowids of a large table take a while to read: its rows are counted first, in slices
+    // that also say where each place lies, and its last page read, for Last and Ctrl+End are the
+    // next thing many do; meanwhile one reader beside reads the pages asked for by their place. A
+    // smaller table's rowids come as soon as a count would.
+    const std::optional<RowidBounds> bounds = ReadRowidBounds(database.get(), read);
+    if (!bounds) ThrowTableChangedWhileRead();  // the first page was not the whole table
+    const bool countFirst =
+        static_cast<__int128>(bounds->highest) - bounds->lowest > kCountFirstRowids;
     int rows = 0;
-    std::vector<qint64> rowids;  // declared before the readers, which read it until they end
+    // Declared before the readers, which read them until they end.
+    std::vector<qint64> rowids;
+    std::optional<RowPlaces> places;
     std::optional<SideReaders> sideReaders;
     unsigned started = 0;
     try {
       if (countFirst) {
-        rows = CountRows(database.get(), read);
+        if (shareable) {
+          places = RowPlaces::Count(database.get(), read, bounds->lowest, bounds->highest,
+                                    PageReaderCount(std::numeric_limits<int>::max()));
+          rows = places->rows();
+        } else {
+          rows = CountRows(database.get(), read);
+        }
+        const RowPlaces* placesOrNone = places ? &*places : nullptr;
         const int lastPage = PageCount(rows) - 1;
-        RowStore lastRows = ReadPageByPlace(database.get(), read, lastPage, rows);
+        RowStore lastRows = ReadPageByPlace(database.get(), read, lastPage, rows, placesOrNone);
         sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows, {});
         sink.placePage(lastPage, std::move(lastRows));
-        sideReaders.emplace(read, rows, sink);
+        sideReaders.emplace(read, rows, placesOrNone, sink);
         if (shareable) {
           sideReaders->start(1);
           started = 1;
         }
       }
-      rowids = ReadRowids(database.get(), read, shareable);
+      rowids = ReadRowids(database.get(), read, *bounds, shareable);
     } catch (const core::EOleException&) {
       if (FetchStopRequested() || countFirst) throw;
       ReadRestInOrder(database.get(), read, sink);
@@ -364,7 +328,7 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
       // The first page, here already, becomes the first of the pages.
       sink.beginPages(RowStore(StorageFor(read.decodeTypes)), rows, kPageRows,
                       std::move(firstKeys));
-      sideReaders.emplace(read, rows, sink);
+      sideReaders.emplace(read, rows, nullptr, sink);
     }
     sideReaders->setRowids(rowids);
     if (shareable) sideReaders->start(std::max(PageReaderCount(pages) - 1, started) - started);
