@@ -9,6 +9,8 @@
 #include "EveryRow.h"
 #include "SnapshotChecks.h"
 #include "TestServer.h"
+#include "db/PagedReading.h"
+#include "db/postgres/PagedServerRead.h"
 
 namespace {
 
@@ -82,6 +84,37 @@ TEST_F(ServerSnapshotRead, AnotherUsersChangesShowOnlyAfterRefresh) {
   EXPECT_EQ(cursor->value(0, 0).integer, 2);
   EXPECT_EQ(cursor->value(39998, 2).text.toString(), QStringLiteral("changed"));
   EXPECT_EQ(cursor->value(kSnapshotRows - 1, 0).integer, kSnapshotRows + 1);
+}
+
+// Before the keys are known a page is read by its place, from whichever end of the table is
+// nearer: each page holds exactly the rows a whole read has there.
+TEST_F(ServerSnapshotRead, EveryPageByItsPlaceHoldsTheRowsAtThatPlace) {
+  constexpr int kIdStep = 7;
+  server_.execute(QStringLiteral("UPDATE t SET id = -id; UPDATE t SET id = -id * %1").arg(kIdStep));
+  db::WholeTableRead read;
+  read.unordered = QStringLiteral("SELECT id, label FROM t");
+  read.orderBy = QStringLiteral(" ORDER BY id");
+  read.select = read.unordered + read.orderBy;
+  read.table = QStringLiteral("t");
+  read.pagingKey = read.pagingKeyName = QStringLiteral("id");
+  std::vector<db::ServerColumn> columns(2);
+  columns[0].type = db::ColumnType::Integer;
+  columns[0].serverType = 23;  // int4
+  columns[1].type = db::ColumnType::WideString;
+  columns[1].serverType = 25;  // text
+  pg_conn* raw = server_.connectAnother();
+  const int pages = db::PageCount(kSnapshotRows);
+  for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
+    const db::RowStore rows = db::CopyPageByPlace(raw, read, columns, page, kSnapshotRows);
+    const int first = page * db::kPageRows;
+    ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kSnapshotRows - first)) << "page " << page;
+    for (int row = 0; row < rows.rowCount(); ++row) {
+      ASSERT_EQ(rows.value(row, 0).integer, qint64{first + row + 1} * kIdStep)
+          << "page " << page << " row " << row;
+      ASSERT_EQ(rows.value(row, 1).text.toString(), QStringLiteral("row %1").arg(first + row + 1));
+    }
+  }
+  PQfinish(raw);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <limits>
+#include <list>
 #include <mutex>
 #include <thread>
 
@@ -12,8 +14,8 @@
 #include "ServerError.h"
 #include "ServerWait.h"
 #include "db/DatabaseError.h"
-#include "db/PagedReading.h"
 #include "db/FetchStop.h"
+#include "db/PagedReading.h"
 
 namespace db {
 namespace {
@@ -37,8 +39,8 @@ class PageSink : public RowSink {
 // The snapshot of the first connection's transaction, for the others to share; empty where none
 // can be exported (a standby). What the server sends is checked before it goes into a statement.
 QString ExportSnapshot(PGconn* server) {
-  if (!PQsendQuery(server,
-                   "SELECT CASE WHEN pg_is_in_recovery() THEN NULL ELSE pg_export_snapshot() END")) {
+  if (!PQsendQuery(
+          server, "SELECT CASE WHEN pg_is_in_recovery() THEN NULL ELSE pg_export_snapshot() END")) {
     ThrowDatabaseError(ConnectionMessage(server));
   }
   ServerWait wait(server);
@@ -78,8 +80,7 @@ std::vector<qint64> CopyKeys(PGconn* server, const WholeTableRead& read) {
         const int length = PQgetCopyData(server, &buffer, 1);
         if (length > 0) {
           bool number = false;
-          const qint64 key =
-              QByteArrayView(buffer, length).trimmed().toLongLong(&number);
+          const qint64 key = QByteArrayView(buffer, length).trimmed().toLongLong(&number);
           PQfreemem(buffer);
           readable = readable && number;
           if (number) keys.push_back(key);
@@ -104,24 +105,70 @@ QString PageSelect(const WholeTableRead& read, qint64 first, qint64 last) {
          read.orderBy;
 }
 
+// The rows of `page` by their place, before the keys are known: from the nearer end of the
+// table, which the server walks a row at a time to the page.
+QString PageByPlaceSelect(const WholeTableRead& read, int page, int rows) {
+  const int first = page * kPageRows;
+  const int count = std::min(kPageRows, rows - first);
+  if (first < rows / 2) {
+    return read.select + QStringLiteral(" LIMIT %1 OFFSET %2").arg(count).arg(first);
+  }
+  return QStringLiteral("SELECT * FROM (%1 ORDER BY %2 DESC LIMIT %3 OFFSET %4) AS page")
+             .arg(read.unordered, read.pagingKey)
+             .arg(count)
+             .arg(rows - first - count) +
+         read.orderBy;
+}
+
+RowStore CopyPage(PGconn* server, QByteArray before, const QString& select, int expectedRows,
+                  std::vector<ServerColumn>& columns) {
+  CopyRequest request;
+  request.before = std::move(before);
+  request.copySelect = select;
+  RowStore pageRows(ServerStorage(columns));
+  PageSink pageSink(pageRows);
+  CopyRowsInto(server, request, columns, nullptr, pageSink);
+  pageRows.shrinkToFit();
+  if (pageRows.rowCount() != expectedRows) ThrowTableChangedWhileRead();
+  return pageRows;
+}
+
+// The rows of the table, counted by the server.
+int CountRows(PGconn* server, const WholeTableRead& read) {
+  const QByteArray request = (QStringLiteral("SELECT count(*) FROM ") + read.table).toUtf8();
+  if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
+  ServerWait wait(server);
+  qint64 rows = -1;
+  ResultHandle failure;
+  while (PGresult* next = wait.nextResult()) {
+    ResultHandle result(next);
+    if (!Succeeded(result.get())) {
+      if (!failure) failure = std::move(result);
+    } else if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
+               PQnfields(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0)) {
+      bool number = false;
+      rows = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong(&number);
+      if (!number) rows = -1;
+    }
+  }
+  if (failure) ThrowServerError(server, failure.get());
+  if (rows < 0 || rows > std::numeric_limits<int>::max() - kPageRows) {
+    ThrowDatabaseError(QStringLiteral("The server sent a row count that cannot be read"));
+  }
+  return static_cast<int>(rows);
+}
+
 // Reads pages until none is left to take; `before` opens the connection's transaction with its
 // first page.
 void CopyPages(PGconn* server, QByteArray before, const WholeTableRead& read,
-               std::vector<ServerColumn>& columns, const std::vector<qint64>& keys,
-               RowSink& sink) {
+               std::vector<ServerColumn>& columns, const std::vector<qint64>& keys, RowSink& sink) {
   const int rows = static_cast<int>(keys.size());
   for (int page = sink.nextPage(); page >= 0; page = sink.nextPage()) {
     const int first = page * kPageRows;
     const int last = std::min(first + kPageRows, rows) - 1;
-    CopyRequest request;
-    request.before = std::exchange(before, QByteArray());
-    request.copySelect = PageSelect(read, keys[first], keys[last]);
-    RowStore pageRows(ServerStorage(columns));
-    PageSink pageSink(pageRows);
-    CopyRowsInto(server, request, columns, nullptr, pageSink);
-    pageRows.shrinkToFit();
-    if (pageRows.rowCount() != last - first + 1) ThrowTableChangedWhileRead();
-    sink.placePage(page, std::move(pageRows));
+    sink.placePage(page,
+                   CopyPage(server, std::exchange(before, QByteArray()),
+                            PageSelect(read, keys[first], keys[last]), last - first + 1, columns));
   }
 }
 
@@ -141,16 +188,19 @@ void RunRequest(PGconn* server, const QByteArray& request) {
 // takes pages only once its transaction has begun in that snapshot; one that cannot connect, or
 // is still beginning when no page is left (a pooler with no server connection to spare keeps it
 // waiting), leaves the pages to the others. A failure of one while it reads is the fetch's.
+//
+// The first reader starts while the first connection reads the keys, which over a slow link take
+// a while: it counts the rows, which begins the pages (the last page is read first, for Last and
+// Ctrl+End are the next thing many do), and reads the pages asked for by their place until the
+// keys have come. The others start with the keys.
 class SideReaders {
  public:
   SideReaders(const ServerLogin& login, const WholeTableRead& read, QString snapshot,
-              const std::vector<ServerColumn>& columns, const std::vector<qint64>& keys,
-              RowSink& sink)
+              const std::vector<ServerColumn>& columns, RowSink& sink)
       : login_(login),
         read_(read),
         snapshot_(std::move(snapshot)),
         columns_(columns),
-        keys_(keys),
         sink_(sink) {}
   ~SideReaders() {
     for (Reader& reader : readers_) reader.stop = true;
@@ -160,14 +210,33 @@ class SideReaders {
   SideReaders& operator=(const SideReaders&) = delete;
 
   void start(unsigned count) {
-    readers_ = std::vector<Reader>(count);
-    for (Reader& reader : readers_) {
+    for (unsigned started = 0; started < count; ++started) {
+      Reader& reader = readers_.emplace_back();
+      reader.counts = readers_.size() == 1;
       try {
         reader.thread = std::thread([this, &reader] { run(reader); });
       } catch (const std::system_error&) {
         reader.done = true;
       }
     }
+  }
+
+  unsigned started() const { return static_cast<unsigned>(readers_.size()); }
+
+  // The keys, once the first connection has read them, which must then stay as they are until
+  // finish(): begins the pages, unless a count has begun them already.
+  void setKeys(const std::vector<qint64>& keys) {
+    const std::lock_guard lock(mutex_);
+    const int rows = static_cast<int>(keys.size());
+    if (countedRows_ >= 0) {
+      if (countedRows_ != rows) ThrowTableChangedWhileRead();
+      sink_.setFirstKeys(FirstKeysOfPages(keys));
+    } else {
+      // The first page, here already, becomes the first of the pages.
+      sink_.beginPages(RowStore(ServerStorage(columns_)), rows, kPageRows, FirstKeysOfPages(keys));
+      countedRows_ = rows;
+    }
+    keys_ = &keys;
   }
 
   // Once this thread's own pages are read: waits for the readers reading pages, stops those still
@@ -188,6 +257,7 @@ class SideReaders {
 
  private:
   struct Reader {
+    bool counts = false;             // it counts the rows, if the keys have not come first
     std::atomic<bool> stop{false};   // its own stop flag, for its waits
     std::atomic<bool> begun{false};  // its transaction is in the snapshot: it may hold a page
     std::atomic<bool> done{false};
@@ -201,9 +271,13 @@ class SideReaders {
       RunRequest(server.get(),
                  kBeginSnapshot + "SET TRANSACTION SNAPSHOT '" + snapshot_.toLatin1() + "'");
       reader.begun = true;
-      if (!reader.stop) {
-        std::vector<ServerColumn> columns = columns_;
-        CopyPages(server.get(), QByteArray(), read_, columns, keys_, sink_);
+      std::vector<ServerColumn> columns = columns_;
+      if (reader.counts && !keys_) {
+        const int rows = CountRows(server.get(), read_);
+        if (beginPagesByCount(rows)) readPagesByPlace(server.get(), reader, columns, rows);
+      }
+      if (const std::vector<qint64>* keys = keys_; keys && !reader.stop) {
+        CopyPages(server.get(), QByteArray(), read_, columns, *keys, sink_);
       }
     } catch (...) {
       // Before it began, or after a stop, nothing of it matters.
@@ -212,6 +286,25 @@ class SideReaders {
     }
     SetThreadStopFlag(nullptr);
     reader.done = true;
+  }
+
+  // Begins the pages with the rows counted, unless the keys have come first.
+  bool beginPagesByCount(int rows) {
+    const std::lock_guard lock(mutex_);
+    if (countedRows_ >= 0) return false;
+    if (rows < kPageRows) ThrowTableChangedWhileRead();  // the first page was a whole one
+    sink_.beginPages(RowStore(ServerStorage(columns_)), rows, kPageRows, {});
+    countedRows_ = rows;
+    return true;
+  }
+
+  void readPagesByPlace(PGconn* server, const Reader& reader, std::vector<ServerColumn>& columns,
+                        int rows) {
+    while (!keys_ && !reader.stop) {
+      const int page = sink_.nextPage();
+      if (page < 0) break;
+      sink_.placePage(page, CopyPageByPlace(server, read_, columns, page, rows));
+    }
   }
 
   void join() {
@@ -224,14 +317,21 @@ class SideReaders {
   const WholeTableRead& read_;
   const QString snapshot_;
   const std::vector<ServerColumn>& columns_;
-  const std::vector<qint64>& keys_;
   RowSink& sink_;
+  std::atomic<const std::vector<qint64>*> keys_{nullptr};
   std::mutex mutex_;
+  int countedRows_ = -1;        // guarded by mutex_; the pages have begun once it is known
   std::exception_ptr failure_;  // guarded by mutex_
-  std::vector<Reader> readers_;
+  std::list<Reader> readers_;   // a reader's place stays put while others are added
 };
 
 }  // namespace
+
+RowStore CopyPageByPlace(PGconn* server, const WholeTableRead& read,
+                         std::vector<ServerColumn>& columns, int page, int rows) {
+  const int count = std::min(kPageRows, rows - page * kPageRows);
+  return CopyPage(server, QByteArray(), PageByPlaceSelect(read, page, rows), count, columns);
+}
 
 void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
                       std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink) {
@@ -243,14 +343,16 @@ void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
   first.copySelect = read.select + QStringLiteral(" LIMIT %1").arg(kPageRows);
   if (CopyRowsInto(server.get(), first, columns, shape, sink) < kPageRows) return;
   const QString snapshot = ExportSnapshot(server.get());
+  SideReaders sideReaders(login, read, snapshot, columns, sink);
+  const bool shared = !snapshot.isEmpty();
+  if (shared && PageReaderCount(std::numeric_limits<int>::max()) > 1) sideReaders.start(1);
   const std::vector<qint64> keys = CopyKeys(server.get(), read);
-  const int rows = static_cast<int>(keys.size());
-  if (rows < kPageRows) ThrowTableChangedWhileRead();
-  const int pages = PageCount(rows);
-  // The first page, here already, becomes the first of the pages.
-  sink.beginPages(RowStore(ServerStorage(columns)), rows, kPageRows, FirstKeysOfPages(keys));
-  SideReaders sideReaders(login, read, snapshot, columns, keys, sink);
-  if (!snapshot.isEmpty()) sideReaders.start(PageReaderCount(pages) - 1);
+  if (static_cast<int>(keys.size()) < kPageRows) ThrowTableChangedWhileRead();
+  sideReaders.setKeys(keys);
+  const unsigned readers = PageReaderCount(PageCount(static_cast<int>(keys.size())));
+  if (shared && readers > 1 + sideReaders.started()) {
+    sideReaders.start(readers - 1 - sideReaders.started());
+  }
   CopyPages(server.get(), QByteArray(), read, columns, keys, sink);
   sideReaders.finish();
 }
