@@ -1,5 +1,6 @@
 #include "Unit1.h"
 
+#include "ScreenReaderNames.h"
 #include "Unit2.h"
 #include "controls/DBGrid.h"
 #include "controls/DBNavigator.h"
@@ -69,4 +70,8 @@ void TForm1::FormCreate(core::TObject* Sender) {
 
 void TForm1::FormClose(core::TObject* Sender, core::TCloseAction& Action) {
   ADOConnection1->SetConnected(false);
+}
+
+void TForm1::MembersBound() {
+  NameForScreenReaders(*this);
 }

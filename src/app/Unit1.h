@@ -51,6 +51,8 @@ class TForm1 : public forms::TForm {
   void FormClose(core::TObject* Sender, core::TCloseAction& Action);
 
  protected:
+  // Names the parts a screen reader announces.
+  void MembersBound() override;
   forms::HandlerTable Handlers() override;
 
  private:

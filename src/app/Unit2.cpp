@@ -1,5 +1,6 @@
 #include "Unit2.h"
 
+#include "ScreenReaderNames.h"
 #include "controls/DBEdit.h"
 #include "controls/DBNavigator.h"
 #include "controls/Label.h"
@@ -30,4 +31,8 @@ TForm2::TForm2(core::TComponent* Owner) : forms::TForm(Owner, QStringLiteral("Un
   Bind(Label5, "Label5");
   Bind(DBEdit5, "DBEdit5");
   Bind(DBNavigator1, "DBNavigator1");
+}
+
+void TForm2::MembersBound() {
+  NameForScreenReaders(*this);
 }

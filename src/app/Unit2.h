@@ -18,7 +18,7 @@ class TDBNavigator;
 }  // namespace controls
 
 // The order-details window: the lines of one order, one at a time, shown modally by the
-// drill-down. It has no code of its own.
+// drill-down. Its only code names its parts for screen readers.
 class TForm2 : public forms::TForm {
  public:
   explicit TForm2(core::TComponent* Owner);
@@ -41,6 +41,10 @@ class TForm2 : public forms::TForm {
   controls::TLabel* Label5 = nullptr;
   controls::TDBEdit* DBEdit5 = nullptr;
   controls::TDBNavigator* DBNavigator1 = nullptr;
+
+ protected:
+  // Names the parts a screen reader announces.
+  void MembersBound() override;
 };
 
 extern TForm2* Form2;

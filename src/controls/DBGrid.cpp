@@ -1,6 +1,5 @@
 #include "DBGrid.h"
 
-#include <QAccessible>
 #include <QFontMetrics>
 #include <QScrollBar>
 #include <QTimer>
@@ -71,7 +70,7 @@ data::TDataSet* TDBGrid::activeDataSet() const {
   return link_.Active() ? link_.DataSet() : nullptr;
 }
 
-int TDBGrid::displayRowCount() const {
+int TDBGrid::DisplayRowCount() const {
   const data::TDataSet* dataSet = activeDataSet();
   return dataSet ? dataSet->DisplayRowCount() : 0;
 }
@@ -82,20 +81,20 @@ int TDBGrid::currentDisplayRow() const {
 }
 
 void TDBGrid::columnsChanged() {
+  accessibilityNotices_.ColumnsRebuilt();
   titleFontInUse_ = titleFont_.ToQFont();
   columns_.Rebuild(activeDataSet(), QFontMetrics(font()), QFontMetrics(titleFontInUse_));
   topRow_ = 0;
   horizontalOffset_ = 0;
   updateHorizontalScrollBar();
   rowsChanged();
-  notifyAccessibility(true);
 }
 
 void TDBGrid::rowsChanged() {
-  topRow_ = TopRowShowing(currentDisplayRow(), topRow_, displayRowCount(), FullyVisibleRows());
+  topRow_ = TopRowShowing(currentDisplayRow(), topRow_, DisplayRowCount(), FullyVisibleRows());
   updateVerticalScrollBar();
   update();
-  notifyAccessibility(false);
+  accessibilityNotices_.RowsChanged();
   watchArrivingRows();
 }
 
@@ -104,11 +103,15 @@ int TDBGrid::FullyVisibleRows() const {
 }
 
 int TDBGrid::RecordRowsOnScreen() const {
-  return std::clamp(displayRowCount() - topRow_, 0, geometry().RowSlots());
+  return std::clamp(DisplayRowCount() - topRow_, 0, geometry().RowSlots());
 }
 
 int TDBGrid::RowsOnScreen() const {
   return std::max(1, RecordRowsOnScreen());
+}
+
+bool TDBGrid::RowOnScreen(int displayRow) const {
+  return displayRow >= topRow_ && displayRow < topRow_ + RowsOnScreen();
 }
 
 int TDBGrid::HighlightedRow() const {
@@ -121,7 +124,7 @@ int TDBGrid::HighlightedRow() const {
 
 QString TDBGrid::CellText(int displayRow, int column) const {
   const data::TField* field = columns_.At(column).field;
-  if (!field || displayRow < 0 || displayRow >= displayRowCount()) return {};
+  if (!field || displayRow < 0 || displayRow >= DisplayRowCount()) return {};
   return field->DisplayTextAt(displayRow);
 }
 
@@ -135,17 +138,6 @@ QRect TDBGrid::DataCellRect(int displayRow, int column) const {
 
 QRect TDBGrid::IndicatorRect(int displayRow) const {
   return geometry().IndicatorRect(displayRow - topRow_);
-}
-
-void TDBGrid::notifyAccessibility(bool columnsRebuilt) {
-  if (!QAccessible::isActive()) return;
-  if (columnsRebuilt) {
-    QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::ModelReset);
-    QAccessible::updateAccessibility(&event);
-  } else {
-    QAccessibleEvent event(this, QAccessible::VisibleDataChanged);
-    QAccessible::updateAccessibility(&event);
-  }
 }
 
 }  // namespace controls

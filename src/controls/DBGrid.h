@@ -2,7 +2,9 @@
 
 #include <QFont>
 #include <QRect>
+#include <algorithm>
 
+#include "GridAccessibilityNotices.h"
 #include "GridColumns.h"
 #include "GridDataLink.h"
 #include "GridOptions.h"
@@ -66,6 +68,12 @@ class TDBGrid : public forms::TControl {
   // Data rows drawn on screen, from TopRow(): those that show a record, or the one blank row of
   // an empty or closed table.
   int RowsOnScreen() const;
+  // The display rows: the records, with the pending new one while inserting.
+  int DisplayRowCount() const;
+  // The rows a reader finds: every display row, or the one blank row of an empty or closed table.
+  int RowCount() const { return std::max(1, DisplayRowCount()); }
+  // `displayRow` is drawn on screen, wholly or in part.
+  bool RowOnScreen(int displayRow) const;
   // The highlighted display row; -1 when no row is highlighted.
   int HighlightedRow() const;
   // Empty for the blank row of an empty table.
@@ -119,14 +127,12 @@ class TDBGrid : public forms::TControl {
   void followBlankRows();
 
   data::TDataSet* activeDataSet() const;  // nullptr while closed
-  int displayRowCount() const;
   int currentDisplayRow() const;
   GridGeometry geometry() const;
   GridPaintState paintState() const;
   void layOutScrollBars();
   void updateVerticalScrollBar();
   void updateHorizontalScrollBar();
-  void notifyAccessibility(bool columnsRebuilt);
 
   // Moves.
   void moveToRow(int displayRow);
@@ -154,6 +160,7 @@ class TDBGrid : public forms::TControl {
   QScrollBar* horizontalScrollBar_;  // owned by the widget
   QTimer* arrivalTimer_;             // owned by the widget; runs while rows arrive
   bool blankRowsFollowed_ = false;   // a look at blank rows on screen is due
+  GridAccessibilityNotices accessibilityNotices_{*this};
 };
 
 }  // namespace controls

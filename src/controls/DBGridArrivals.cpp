@@ -58,10 +58,9 @@ void TDBGrid::followBlankRows() {
 // Rows come after the others, or the values of rows counted already: the current row stays, the
 // bar grows, and the rows on screen are painted again, as some of them may have been blank.
 void TDBGrid::rowsArrived() {
-  const int rowsBefore = verticalScrollBar_->maximum() + 1;
   updateVerticalScrollBar();
   update();
-  if (topRow_ + geometry().RowSlots() > rowsBefore) notifyAccessibility(false);
+  accessibilityNotices_.RowsArrived();
   watchArrivingRows();
 }
 

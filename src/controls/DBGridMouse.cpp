@@ -37,7 +37,7 @@ void TDBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void TDBGrid::ActivateRow(int displayRow) {
   forms::RunGuarded([&] {
-    if (displayRow < 0 || displayRow >= displayRowCount()) return;
+    if (displayRow < 0 || displayRow >= DisplayRowCount()) return;
     setFocus(Qt::OtherFocusReason);
     moveToRow(displayRow);
     if (OnDblClick) OnDblClick(this);
@@ -58,7 +58,7 @@ void TDBGrid::pressAt(QPoint point, Qt::MouseButton button) {
       break;
     case GridHit::Area::Indicator:
     case GridHit::Area::DataCell:
-      if (topRow_ + hit.rowSlot < displayRowCount()) moveToRow(topRow_ + hit.rowSlot);
+      if (topRow_ + hit.rowSlot < DisplayRowCount()) moveToRow(topRow_ + hit.rowSlot);
       break;
     case GridHit::Area::Corner:
     case GridHit::Area::Outside:
@@ -107,7 +107,8 @@ void TDBGrid::dropTitle(QPoint point) {
   }
   columns_.Move(titleDrag_.column, target);
   update();
-  notifyAccessibility(true);
+  accessibilityNotices_.ColumnsRebuilt();
+  accessibilityNotices_.RowsChanged();
 }
 
 void TDBGrid::showResizeCursorAt(QPoint point) {

@@ -24,7 +24,7 @@ void TDBGrid::moveToRow(int displayRow) {
 }
 
 int TDBGrid::bottomVisibleRow() const {
-  return std::max(0, std::min(topRow_ + FullyVisibleRows(), displayRowCount()) - 1);
+  return std::max(0, std::min(topRow_ + FullyVisibleRows(), DisplayRowCount()) - 1);
 }
 
 void TDBGrid::verticalScrollAction(int action) {

@@ -61,7 +61,7 @@ GridPaintState TDBGrid::paintState() const {
   }
   state.cellText = [this](int displayRow, int column) { return CellText(displayRow, column); };
   const data::TDataSet* dataSet = activeDataSet();
-  const int rows = displayRowCount();
+  const int rows = DisplayRowCount();
   state.blankRow = rows == 0;
   state.rowCount = std::max(1, rows);
   if (dataSet) {
@@ -97,11 +97,14 @@ void TDBGrid::changeEvent(QEvent* event) {
 void TDBGrid::focusInEvent(QFocusEvent* event) {
   forms::TControl::focusInEvent(event);
   update();
+  accessibilityNotices_.FocusGained();
 }
 
 void TDBGrid::focusOutEvent(QFocusEvent* event) {
   forms::TControl::focusOutEvent(event);
   update();
+  // Without dgAlwaysShowSelection the highlight goes with the focus.
+  accessibilityNotices_.RowsChanged();
 }
 
 void TDBGrid::layOutScrollBars() {
@@ -134,7 +137,7 @@ void TDBGrid::updateHorizontalScrollBar() {
 void TDBGrid::updateVerticalScrollBar() {
   // The bar stands for the whole table: one step per record, the thumb at the current one.
   const QSignalBlocker blocker(verticalScrollBar_);
-  const int rows = displayRowCount();
+  const int rows = DisplayRowCount();
   // A thumb the user holds stays where it is held while rows arrive (a new range puts it back at
   // the bar's value, the current record's): it goes to the current record only once it is let
   // go. Held at the bottom, it stays at the bottom as the bar grows.

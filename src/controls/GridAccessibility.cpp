@@ -3,129 +3,33 @@
 #include <QAccessibleWidget>
 #include <QHash>
 #include <QPair>
-#include <QPointer>
-#include <QWindow>
+#include <algorithm>
+#include <climits>
 
 #include "DBGrid.h"
-#include "forms/BusyDuringWaits.h"
+#include "GridCellAccessible.h"
 #include "forms/ModalState.h"
 
 namespace controls {
 
 namespace {
 
-// The row index of the title cells, which are the table's column headers.
-constexpr int titleRow = -1;
+// Cells a reader asked for are kept so that each keeps its identity on the bus; past this many,
+// those off screen are let go (a reader walking a large table would otherwise keep them all).
+constexpr int kKeptCellsLimit = 4096;
 
-// The action of a data row's cells, as tables on the desktop name it: a double-click on the row.
-const QString& activateAction() {
-  static const QString name = QStringLiteral("activate");
-  return name;
-}
-
-QAccessibleInterface* tableOf(TDBGrid* grid) {
-  return QAccessible::queryAccessibleInterface(grid);
-}
-
-// One cell of the grid: a title (row -1) or a data cell of a row on screen. A cell stands for its
-// place on screen, so it shows whatever record scrolls into that place. A cell of a row that
-// holds a record offers the row's action ("activate").
-class GridCellAccessible : public QAccessibleInterface,
-                           public QAccessibleTableCellInterface,
-                           public QAccessibleActionInterface {
- public:
-  GridCellAccessible(TDBGrid* grid, int row, int column)
-      : grid_(grid), row_(row), column_(column) {}
-
-  bool isValid() const override {
-    return grid_ && column_ < grid_->ColumnCount() && row_ < grid_->RowsOnScreen();
-  }
-  QObject* object() const override { return nullptr; }
-  QWindow* window() const override { return grid_ ? grid_->window()->windowHandle() : nullptr; }
-  QAccessibleInterface* parent() const override { return grid_ ? tableOf(grid_) : nullptr; }
-  QAccessibleInterface* child(int index) const override { return nullptr; }
-  int childCount() const override { return 0; }
-  int indexOfChild(const QAccessibleInterface* child) const override { return -1; }
-  QAccessibleInterface* childAt(int x, int y) const override { return nullptr; }
-
-  QString text(QAccessible::Text kind) const override {
-    if (!isValid() || (kind != QAccessible::Name && kind != QAccessible::Value)) return {};
-    if (row_ == titleRow) return grid_->Column(column_).title;
-    return grid_->CellText(grid_->TopRow() + row_, column_);
-  }
-  void setText(QAccessible::Text kind, const QString& text) override {}
-
-  QRect rect() const override {
-    if (!isValid()) return {};
-    const QRect local = row_ == titleRow ? grid_->TitleRect(column_)
-                                         : grid_->DataCellRect(grid_->TopRow() + row_, column_);
-    return {grid_->mapToGlobal(local.topLeft()), local.size()};
-  }
-  QAccessible::Role role() const override {
-    return row_ == titleRow ? QAccessible::ColumnHeader : QAccessible::Cell;
-  }
-  QAccessible::State state() const override {
-    QAccessible::State state;
-    state.readOnly = true;
-    if (row_ != titleRow) {
-      state.selectable = true;
-      state.selected = isSelected();
-    }
-    state.disabled = grid_ && forms::IsBlockedByModalWindow(grid_);
-    return state;
-  }
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TableCellInterface) {
-      return static_cast<QAccessibleTableCellInterface*>(this);
-    }
-    if (type == QAccessible::ActionInterface) return static_cast<QAccessibleActionInterface*>(this);
-    return nullptr;
-  }
-
-  QStringList actionNames() const override {
-    if (!holdsRecord()) return {};
-    return {activateAction()};
-  }
-  // Carried out once the reader's request has been answered: the drill-down shows a modal window,
-  // and the reader must not wait for it to close.
-  void doAction(const QString& name) override {
-    if (name != activateAction() || !holdsRecord() || forms::IsBlockedByModalWindow(grid_)) return;
-    const int displayRow = grid_->TopRow() + row_;
-    forms::RunAfterWaits(grid_.data(),
-                         [grid = grid_.data(), displayRow] { grid->ActivateRow(displayRow); });
-  }
-  QStringList keyBindingsForAction(const QString& name) const override { return {}; }
-
-  bool isSelected() const override {
-    return isValid() && row_ != titleRow && grid_->TopRow() + row_ == grid_->HighlightedRow();
-  }
-  QList<QAccessibleInterface*> columnHeaderCells() const override;
-  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-  int columnIndex() const override { return column_; }
-  int rowIndex() const override { return row_; }
-  int columnExtent() const override { return 1; }
-  int rowExtent() const override { return 1; }
-  QAccessibleInterface* table() const override { return parent(); }
-
- private:
-  bool holdsRecord() const {
-    return isValid() && row_ != titleRow && row_ < grid_->RecordRowsOnScreen();
-  }
-
-  QPointer<TDBGrid> grid_;
-  int row_;     // titleRow, or the place among the data rows on screen
-  int column_;  // the place among the grid's columns
-};
-
-// The grid as a table. Its children are the title cells, then the data cells row by row.
+// The grid as a table of every display row. Its children are the title cells, then the data
+// cells row by row.
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit GridAccessible(TDBGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-  ~GridAccessible() override { forgetCells(); }
+  ~GridAccessible() override { forgetCells([](QPair<int, int>) { return true; }); }
 
+  // The name the program gives the grid; without one, its component name.
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) return grid()->Name();
-    return QAccessibleWidget::text(kind);
+    const QString text = QAccessibleWidget::text(kind);
+    if (kind == QAccessible::Name && text.isEmpty()) return grid()->Name();
+    return text;
   }
   // While a modal window is shown the grid takes no input, though it is drawn as before.
   QAccessible::State state() const override {
@@ -138,7 +42,10 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     return QAccessibleWidget::interface_cast(type);
   }
 
-  int childCount() const override { return columnCount() * (rowCount() + 1); }
+  int childCount() const override {
+    const qint64 count = qint64(columnCount()) * (rowCount() + 1);
+    return static_cast<int>(std::min<qint64>(count, INT_MAX));
+  }
   QAccessibleInterface* child(int index) const override {
     const int columns = columnCount();
     if (index < 0 || columns == 0 || index >= childCount()) return nullptr;
@@ -147,14 +54,26 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int indexOfChild(const QAccessibleInterface* child) const override {
     const auto* cellInterface = const_cast<QAccessibleInterface*>(child)->tableCellInterface();
     if (!cellInterface || child->parent() != this) return -1;
-    return (cellInterface->rowIndex() + 1) * columnCount() + cellInterface->columnIndex();
+    return GridCellChildIndex(*grid(), cellInterface->rowIndex(), cellInterface->columnIndex());
   }
+  // Only the cells on screen can be under a point.
   QAccessibleInterface* childAt(int x, int y) const override {
-    for (int index = 0; index < childCount(); ++index) {
-      QAccessibleInterface* candidate = child(index);
-      if (candidate && candidate->rect().contains(x, y)) return candidate;
+    const QPoint point = grid()->mapFromGlobal(QPoint(x, y));
+    const int top = grid()->TopRow();
+    for (int row = kGridTitleRow; row < top + grid()->RowsOnScreen(); ++row) {
+      if (row == 0) row = top;
+      for (int column = 0; column < columnCount(); ++column) {
+        const QRect area =
+            row == kGridTitleRow ? grid()->TitleRect(column) : grid()->DataCellRect(row, column);
+        if (area.contains(point)) return cell(row, column);
+      }
     }
     return nullptr;
+  }
+  QAccessibleInterface* focusChild() const override {
+    const int row = grid()->HighlightedRow();
+    if (!grid()->hasFocus() || row < 0 || columnCount() == 0) return nullptr;
+    return cell(row, GridFocusedColumn(*grid()));
   }
 
   QAccessibleInterface* caption() const override { return nullptr; }
@@ -176,13 +95,11 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   int selectedColumnCount() const override { return 0; }
   int selectedRowCount() const override { return static_cast<int>(selectedRows().size()); }
   int columnCount() const override { return grid()->ColumnCount(); }
-  // An empty or closed table shows one blank row, which also lets a reader reach the column
-  // titles through the first row's cells.
-  int rowCount() const override { return grid()->RowsOnScreen(); }
+  int rowCount() const override { return grid()->RowCount(); }
   QList<int> selectedColumns() const override { return {}; }
   QList<int> selectedRows() const override {
-    const int row = grid()->HighlightedRow() - grid()->TopRow();
-    if (grid()->HighlightedRow() < 0 || row >= rowCount()) return {};
+    const int row = grid()->HighlightedRow();
+    if (row < 0 || row >= rowCount()) return {};
     return {row};
   }
   bool isColumnSelected(int column) const override { return false; }
@@ -192,7 +109,15 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   bool selectColumn(int column) override { return false; }
   bool unselectRow(int row) override { return false; }
   bool unselectColumn(int column) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent* event) override { forgetCells(); }
+  // Rows added after the others leave every cell where it was; any other change may put another
+  // record in any place.
+  void modelChange(QAccessibleTableModelChangeEvent* event) override {
+    if (event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted &&
+        event->firstRow() > 0) {
+      return;
+    }
+    forgetCells([](QPair<int, int>) { return true; });
+  }
 
  private:
   TDBGrid* grid() const { return static_cast<TDBGrid*>(widget()); }
@@ -204,26 +129,34 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
         return known;
       }
     }
+    if (cells_.size() >= kKeptCellsLimit) forgetCellsOffScreen();
     auto* created = new GridCellAccessible(grid(), row, column);
     cells_.insert(place, QAccessible::registerAccessibleInterface(created));
     return created;
   }
 
-  void forgetCells() {
-    for (QAccessible::Id id : std::as_const(cells_)) QAccessible::deleteAccessibleInterface(id);
-    cells_.clear();
+  void forgetCellsOffScreen() const {
+    const int current = grid()->HighlightedRow();
+    forgetCells([this, current](QPair<int, int> place) {
+      const int row = place.first;
+      return row != kGridTitleRow && row != current && !grid()->RowOnScreen(row);
+    });
+  }
+
+  template <typename Predicate>
+  void forgetCells(Predicate forget) const {
+    for (auto place = cells_.begin(); place != cells_.end();) {
+      if (!forget(place.key())) {
+        ++place;
+        continue;
+      }
+      QAccessible::deleteAccessibleInterface(place.value());
+      place = cells_.erase(place);
+    }
   }
 
   mutable QHash<QPair<int, int>, QAccessible::Id> cells_;  // registered cells by (row, column)
 };
-
-QList<QAccessibleInterface*> GridCellAccessible::columnHeaderCells() const {
-  if (!grid_ || row_ == titleRow) return {};
-  QAccessibleInterface* table = tableOf(grid_);
-  QAccessibleInterface* title = table ? table->child(column_) : nullptr;
-  if (!title) return {};
-  return {title};
-}
 
 QAccessibleInterface* gridInterfaceFactory(const QString& className, QObject* object) {
   if (auto* grid = dynamic_cast<TDBGrid*>(object)) return new GridAccessible(grid);
@@ -238,6 +171,14 @@ void InstallGridAccessibility() {
     return true;
   }();
   Q_UNUSED(installed);
+}
+
+int GridCellChildIndex(const TDBGrid& grid, int row, int column) {
+  return (row + 1) * grid.ColumnCount() + column;
+}
+
+int GridFocusedColumn(const TDBGrid& grid) {
+  return 0;
 }
 
 }  // namespace controls

@@ -21,9 +21,13 @@ class NavigatorAccessible : public QAccessibleWidget {
   explicit NavigatorAccessible(TDBNavigator* navigator)
       : QAccessibleWidget(navigator, QAccessible::ToolBar) {}
 
+  // The name the program gives the bar; without one, its component name.
   QString text(QAccessible::Text kind) const override {
-    if (kind == QAccessible::Name) return static_cast<TDBNavigator*>(widget())->Name();
-    return QAccessibleWidget::text(kind);
+    const QString text = QAccessibleWidget::text(kind);
+    if (kind == QAccessible::Name && text.isEmpty()) {
+      return static_cast<TDBNavigator*>(widget())->Name();
+    }
+    return text;
   }
   QAccessible::State state() const override {
     return withModalBlocking(QAccessibleWidget::state(), widget());

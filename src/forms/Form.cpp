@@ -162,6 +162,7 @@ void TForm::LoadDefinition() {
     throw;
   }
   bindMembers();
+  MembersBound();
 }
 
 void TForm::bindMembers() {

@@ -83,6 +83,9 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
   virtual HandlerTable Handlers();
   // The definition's text; by default the program's resource for DefinitionName().
   virtual QString DefinitionText() const;
+  // Runs once the definition has been read and the members bound, before the creation handler:
+  // what a window's own code sets on its components beyond their stored settings.
+  virtual void MembersBound() {}
 
   // Points `member` at the component named `name` once the definition has been read; a missing
   // component or one of another class fails the loading.

@@ -12,18 +12,25 @@ namespace forms {
 namespace {
 
 // A window as assistive technology sees it: its children and texts as the toolkit gives them,
-// with the modal state added and the blocked state taken from the modal window shown.
+// a dialog while it is shown modally, with the modal state added and the blocked state taken from
+// the modal window shown.
 class FormAccessible : public QAccessibleWidget {
  public:
   explicit FormAccessible(TForm* form) : QAccessibleWidget(form, QAccessible::Window) {}
 
+  QAccessible::Role role() const override {
+    return form()->IsModalShowing() ? QAccessible::Dialog : QAccessible::Window;
+  }
+
   QAccessible::State state() const override {
     QAccessible::State state = QAccessibleWidget::state();
-    const auto* form = static_cast<const TForm*>(widget());
-    if (form->IsModalShowing()) state.modal = true;
-    if (IsBlockedByModalWindow(form)) state.disabled = true;
+    if (form()->IsModalShowing()) state.modal = true;
+    if (IsBlockedByModalWindow(form())) state.disabled = true;
     return state;
   }
+
+ private:
+  const TForm* form() const { return static_cast<const TForm*>(widget()); }
 };
 
 QAccessibleInterface* formInterfaceFactory(const QString& className, QObject* object) {
