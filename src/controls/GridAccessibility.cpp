@@ -23,7 +23,9 @@ constexpr int kKeptCellsLimit = 4096;
 class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
  public:
   explicit GridAccessible(TDBGrid* grid) : QAccessibleWidget(grid, QAccessible::Table) {}
-  ~GridAccessible() override { forgetCells([](QPair<int, int>) { return true; }); }
+  ~GridAccessible() override {
+    forgetCells([](QPair<int, int>) { return true; });
+  }
 
   // The name the program gives the grid; without one, its component name.
   QString text(QAccessible::Text kind) const override {

@@ -79,8 +79,7 @@ QStringList GridCellAccessible::actionNames() const {
 // and the reader must not wait for it to close.
 void GridCellAccessible::doAction(const QString& name) {
   if (name != activateAction() || !holdsRecord() || forms::IsBlockedByModalWindow(grid_)) return;
-  forms::RunAfterWaits(grid_.data(),
-                       [grid = grid_.data(), row = row_] { grid->ActivateRow(row); });
+  forms::RunAfterWaits(grid_.data(), [grid = grid_.data(), row = row_] { grid->ActivateRow(row); });
 }
 
 bool GridCellAccessible::isSelected() const {

@@ -18,7 +18,8 @@ class GridCellAccessible : public QAccessibleInterface,
                            public QAccessibleTableCellInterface,
                            public QAccessibleActionInterface {
  public:
-  GridCellAccessible(TDBGrid* grid, int row, int column) : grid_(grid), row_(row), column_(column) {}
+  GridCellAccessible(TDBGrid* grid, int row, int column)
+      : grid_(grid), row_(row), column_(column) {}
 
   bool isValid() const override;
   QObject* object() const override { return nullptr; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAccessible>
+#include <QTest>
 
 #include "DBGridTest.h"
 
@@ -48,13 +49,75 @@ TEST(GridAccessibility, TheSelectedRowIsTheCurrentRecord) {
   EXPECT_FALSE(table.cellAt(0, 5)->state().selected);
 }
 
-TEST(GridAccessibility, RowsAreThoseOnScreen) {
+TEST(GridAccessibility, IsNamedAndDescribedAsTheProgramNamesIt) {
+  GridWindow window(3);
+  window.grid->setAccessibleName(QStringLiteral("Orders"));
+  window.grid->setAccessibleDescription(QStringLiteral("Every order, one a row"));
+  EXPECT_EQ(tableOf(window).text(QAccessible::Name), QStringLiteral("Orders"));
+  EXPECT_EQ(tableOf(window).text(QAccessible::Description),
+            QStringLiteral("Every order, one a row"));
+}
+
+// A reader counts the orders, not the rows on screen, and reads any of them by its row.
+TEST(GridAccessibility, RowsAreTheRecordsWhereverTheGridIsScrolled) {
   GridWindow window(100);
-  window.table->Last();
   QAccessibleTableInterface& table = *tableOf(window).tableInterface();
-  const int top = window.grid->TopRow();
-  EXPECT_EQ(cellText(window, 0, 0), QString::number(top + 1));
-  EXPECT_EQ(table.selectedRows(), QList<int>{99 - top});
+  EXPECT_EQ(table.rowCount(), 100);
+  QAccessibleInterface* farBelow = table.cellAt(80, 0);
+  ASSERT_NE(farBelow, nullptr);
+  EXPECT_EQ(farBelow->text(QAccessible::Name), QStringLiteral("81"));
+  EXPECT_TRUE(farBelow->state().offscreen);
+  EXPECT_TRUE(farBelow->rect().isEmpty());
+  EXPECT_EQ(table.cellAt(100, 0), nullptr);
+
+  window.table->Last();
+  ASSERT_GT(window.grid->TopRow(), 0);
+  EXPECT_EQ(table.selectedRows(), QList<int>{99});
+  EXPECT_EQ(cellText(window, 99, 0), QStringLiteral("100"));
+  EXPECT_EQ(cellText(window, 0, 0), QStringLiteral("1"));
+  EXPECT_TRUE(table.cellAt(0, 0)->state().offscreen);
+  QAccessibleInterface* last = table.cellAt(99, 0);
+  EXPECT_FALSE(last->state().offscreen);
+  EXPECT_EQ(last->rect().size(), window.grid->DataCellRect(99, 0).size());
+  EXPECT_EQ(tableOf(window).childAt(last->rect().center().x(), last->rect().center().y()), last);
+}
+
+// As in a table view that selects rows: the focus is the current row's first cell, and only
+// while the grid has the keyboard.
+TEST(GridAccessibility, TheCurrentRowsCellIsTheFocusedChildWhileTheGridHasTheFocus) {
+  GridWindow window(30);
+  QAccessibleInterface& grid = tableOf(window);
+  QAccessibleTableInterface& table = *grid.tableInterface();
+  ASSERT_TRUE(window.grid->hasFocus());
+  EXPECT_EQ(grid.focusChild(), table.cellAt(0, 0));
+  EXPECT_TRUE(table.cellAt(0, 0)->state().focused);
+
+  window.table->MoveBy(25);
+  EXPECT_EQ(grid.focusChild(), table.cellAt(25, 0));
+  EXPECT_TRUE(table.cellAt(25, 0)->state().focused);
+  EXPECT_FALSE(table.cellAt(25, 1)->state().focused);
+  EXPECT_FALSE(table.cellAt(0, 0)->state().focused);
+  EXPECT_EQ(grid.indexOfChild(grid.focusChild()), 14 * 26);
+
+  window.otherControl->setFocus();
+  QTRY_VERIFY(!window.grid->hasFocus());
+  EXPECT_EQ(grid.focusChild(), nullptr);
+  EXPECT_FALSE(table.cellAt(25, 0)->state().focused);
+  EXPECT_EQ(table.selectedRows(), QList<int>{25}) << "the selection is always shown";
+}
+
+// Cells a reader asked for are let go once many are kept; those it holds on screen stay valid.
+TEST(GridAccessibility, AReaderWalkingALargeTableKeepsTheCellsOnScreen) {
+  GridWindow window(1000);
+  QAccessibleTableInterface& table = *tableOf(window).tableInterface();
+  QAccessibleInterface* onScreen = table.cellAt(1, 2);
+  const QAccessible::Id onScreenId = QAccessible::uniqueId(onScreen);
+  for (int row = 0; row < 1000; ++row) {
+    for (int column = 0; column < 14; ++column) ASSERT_NE(table.cellAt(row, column), nullptr);
+  }
+  EXPECT_EQ(QAccessible::accessibleInterface(onScreenId), onScreen);
+  EXPECT_EQ(table.cellAt(1, 2), onScreen);
+  EXPECT_EQ(table.cellAt(999, 13)->text(QAccessible::Name), window.grid->CellText(999, 13));
 }
 
 TEST(GridAccessibility, ChildrenAreTheTitlesThenTheCellsRowByRow) {

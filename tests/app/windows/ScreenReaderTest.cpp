@@ -93,6 +93,32 @@ TEST_F(ScreenReaderTest,
   }
 }
 
+// A listener hears what the grid and the bars are for; the captions stay as stored.
+TEST_F(ScreenReaderTest, TheGridAndTheNavigatorBarsAreNamedForListeners) {
+  QAccessibleInterface& grid = accessibleOf(Form1->DBGrid1);
+  EXPECT_EQ(grid.text(QAccessible::Name), QStringLiteral("Orders"));
+  EXPECT_TRUE(grid.text(QAccessible::Description).contains(QStringLiteral("order")));
+  for (controls::TDBNavigator* navigator : {Form1->DBNavigator1, Form2->DBNavigator1}) {
+    QAccessibleInterface& bar = accessibleOf(navigator);
+    EXPECT_EQ(bar.text(QAccessible::Name), QStringLiteral("Record navigator"));
+    EXPECT_FALSE(bar.text(QAccessible::Description).isEmpty());
+  }
+  EXPECT_EQ(accessibleOf(Form1).text(QAccessible::Name), QStringLiteral("Form1"));
+  EXPECT_EQ(Form1->windowTitle(), QStringLiteral("Form1"));
+  EXPECT_EQ(Form2->windowTitle(), QStringLiteral("Form2"));
+}
+
+TEST_F(ScreenReaderTest, TheDetailsWindowIsADialogWhileItIsShownModally) {
+  EXPECT_EQ(accessibleOf(Form1).role(), QAccessible::Window);
+  EXPECT_EQ(accessibleOf(Form2).role(), QAccessible::Window);
+  ASSERT_TRUE(drillIntoRow(1, [&] {
+    EXPECT_EQ(accessibleOf(Form2).role(), QAccessible::Dialog);
+    EXPECT_EQ(accessibleOf(Form2).text(QAccessible::Name), QStringLiteral("Form2"));
+    EXPECT_EQ(accessibleOf(Form1).role(), QAccessible::Window);
+  }));
+  EXPECT_EQ(accessibleOf(Form2).role(), QAccessible::Window);
+}
+
 TEST_F(ScreenReaderTest, ANavigatorButtonIsAPushButtonPressedByItsAction) {
   QAbstractButton* next = Form1->DBNavigator1->Button(TNavigateBtn::nbNext);
   QAccessibleInterface& button = accessibleOf(next);
