@@ -23,6 +23,8 @@ test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   xauth openbox
   dbus at-spi2-core python3-pyatspi python3-xlib
+  orca
+  weston qt6-wayland
   desktop-file-utils appstream lintian dpkg-dev man-db groff-base
   clang-format
   clang libclang-rt-14-dev llvm-14 lld
