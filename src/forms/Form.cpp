@@ -19,6 +19,7 @@
 #include "Control.h"
 #include "DefinitionParser.h"
 #include "DefinitionReader.h"
+#include "DrawnFrames.h"
 #include "ExceptionGuard.h"
 #include "FrameExtents.h"
 #include "ModalState.h"
@@ -322,8 +323,11 @@ void TForm::hideEvent(QHideEvent* event) {
 // tells the frame before the window first shows, the window appears at once with its outer size
 // in its place; otherwise it is corrected once it has been framed (the frame is known by its
 // first exposure). Without a window manager there is no frame and the stored size is the window's.
+// Where the frame is drawn inside the window, the client area is the one a usual desktop's frame
+// leaves, and the frame drawn around it comes on top.
 void TForm::learnFrameBeforeFirstShowing() {
-  if (!frame_) frame_ = FrameExtentsBeforeShowing(*this);
+  if (frame_) return;
+  frame_ = FramesDrawnInsideWindows() ? UsualDesktopFrame() : FrameExtentsBeforeShowing(*this);
 }
 
 bool TForm::eventFilter(QObject* watched, QEvent* event) {
