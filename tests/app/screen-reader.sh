@@ -2,7 +2,8 @@
 # What a screen reader finds over the accessibility bus: a grid row's "activate" action opens that
 # order's lines as a double-click does; while the order-details window is modal it is reported
 # modal, and the orders window, its grid and its navigator buttons are reported not sensitive
-# (and sensitive again once it closes); a closed table's grid reports the one blank row it draws.
+# (and sensitive again once it closes); a move in the grid selects and focuses the new current
+# row's first cell; a closed table's grid reports the one blank row it draws.
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 40
@@ -74,6 +75,49 @@ wait_for("the orders window sensitive again",
                              for part in parts) else None, seconds=10)
 PY
 /usr/bin/python3 "$work/after-modal.py" "$here" || fail "the orders window stayed not sensitive"
+
+# A move in the grid is told as a table view tells it: the new current row's first cell is
+# selected, the old one's no longer, and the new one has the focus.
+cat >"$work/move-events.py" <<'PY'
+import subprocess
+import sys
+
+import pyatspi
+from gi.repository import GLib
+
+sys.path.insert(0, sys.argv[1])
+from order_windows import fail, grid, wait_for, window
+
+table = grid(wait_for("Form1", lambda: window("Form1"))).queryTable()
+before = list(table.getSelectedRows())
+if len(before) != 1:
+    fail(f"the selected rows are {before}")
+row = before[0]
+heard = []
+
+
+def listen(event):
+    heard.append((event.type, event.source.name, event.source.getRoleName(), event.detail1))
+    if event.type.startswith("focus"):
+        GLib.idle_add(pyatspi.Registry.stop)
+
+
+pyatspi.Registry.registerEventListener(listen, "focus:", "object:state-changed:selected")
+GLib.timeout_add(500, lambda: subprocess.run(["xdotool", "key", "Down"], check=True) and False)
+GLib.timeout_add_seconds(20, pyatspi.Registry.stop)
+pyatspi.Registry.start()
+
+next_first = table.getAccessibleAt(row + 1, 0).name
+old_first = table.getAccessibleAt(row, 0).name
+expected = [("object:state-changed:selected", next_first, "table cell", 1),
+            ("object:state-changed:selected", old_first, "table cell", 0),
+            ("focus:", next_first, "table cell", 0)]
+if heard != expected:
+    fail(f"Down was told as {heard}, expected {expected}")
+if list(table.getSelectedRows()) != [row + 1]:
+    fail(f"after Down the selected rows are {list(table.getSelectedRows())}")
+PY
+/usr/bin/python3 "$work/move-events.py" "$here" || fail "a move in the grid was not told as expected"
 close_window Form1
 expect_exit_code 0
 
