@@ -63,8 +63,14 @@ def queries(window):
         table = find_table(window).queryTable()
         return [table.getColumnHeader(column).name for column in range(table.nColumns)]
 
-    def every_cell():
-        return [cell.name for cell in find_table(window)]
+    def rows_around_current():
+        # A reader walks the rows near the current one; the table holds every order, so walking
+        # all its children would ask for every cell of the table.
+        table = find_table(window).queryTable()
+        current = table.getSelectedRows()[0]
+        rows = range(max(0, current - 20), min(table.nRows, current + 21))
+        return [table.getAccessibleAt(row, column).name
+                for row in rows for column in range(table.nColumns)]
 
     return [
         ("find the table", lambda: find_table(window)),
@@ -72,8 +78,7 @@ def queries(window):
         ("the selected row", selected_row),
         ("the row count", row_count),
         ("the column titles", column_titles),
-        # Grows with the rows on screen (up to a screenful), not with the table.
-        ("every cell on screen", every_cell),
+        ("41 rows around the current one", rows_around_current),
     ]
 
 
