@@ -58,16 +58,16 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
     if (!cellInterface || child->parent() != this) return -1;
     return GridCellChildIndex(*grid(), cellInterface->rowIndex(), cellInterface->columnIndex());
   }
-  // Only the cells on screen can be under a point.
+  // Only the titles and the cells of the rows on screen can be under a point.
   QAccessibleInterface* childAt(int x, int y) const override {
     const QPoint point = grid()->mapFromGlobal(QPoint(x, y));
+    for (int column = 0; column < columnCount(); ++column) {
+      if (grid()->TitleRect(column).contains(point)) return cell(kGridTitleRow, column);
+    }
     const int top = grid()->TopRow();
-    for (int row = kGridTitleRow; row < top + grid()->RowsOnScreen(); ++row) {
-      if (row == 0) row = top;
+    for (int row = top; row < top + grid()->RowsOnScreen(); ++row) {
       for (int column = 0; column < columnCount(); ++column) {
-        const QRect area =
-            row == kGridTitleRow ? grid()->TitleRect(column) : grid()->DataCellRect(row, column);
-        if (area.contains(point)) return cell(row, column);
+        if (grid()->DataCellRect(row, column).contains(point)) return cell(row, column);
       }
     }
     return nullptr;
@@ -111,13 +111,10 @@ class GridAccessible : public QAccessibleWidget, public QAccessibleTableInterfac
   bool selectColumn(int column) override { return false; }
   bool unselectRow(int row) override { return false; }
   bool unselectColumn(int column) override { return false; }
-  // Rows added after the others leave every cell where it was; any other change may put another
-  // record in any place.
+  // The grid tells of rows inserted only when they come after the others, which leaves every
+  // cell where it was; any other change may put another record in any place.
   void modelChange(QAccessibleTableModelChangeEvent* event) override {
-    if (event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted &&
-        event->firstRow() > 0) {
-      return;
-    }
+    if (event->modelChangeType() == QAccessibleTableModelChangeEvent::RowsInserted) return;
     forgetCells([](QPair<int, int>) { return true; });
   }
 

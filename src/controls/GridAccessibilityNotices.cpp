@@ -10,7 +10,7 @@ namespace controls {
 void GridAccessibilityNotices::RowsArrived() {
   if (!QAccessible::isActive()) return;
   const int rows = grid_.RowCount();
-  // The blank row of an empty table becomes the first record: the rows after it are new.
+  // Rows after those the reader knows (the blank row of an empty table is the first record now).
   if (!resetDue_ && rows > toldRowCount_) {
     QAccessibleTableModelChangeEvent event(&grid_, QAccessibleTableModelChangeEvent::RowsInserted);
     event.setFirstRow(toldRowCount_);
