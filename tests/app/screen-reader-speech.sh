@@ -40,7 +40,7 @@ import sys
 import pyatspi
 
 sys.path.insert(0, sys.argv[1])
-from order_windows import click, descendants, fail, grid, wait_for, window
+from order_windows import fail, grid, wait_for, window
 from spoken import Speech
 
 ORDERS = 40
@@ -77,7 +77,10 @@ for key, row in (("Down", 1), ("Right", 2), ("Up", 1)):
     if list(table.getSelectedRows()) != [row]:
         fail(f"after {key} the selected rows are {list(table.getSelectedRows())}, not [{row}]")
 
-click(table.getAccessibleAt(1, 1), count=2)
+# A row's action, as a screen reader's user opens it: Orca hears a click a moment after it is
+# made, and when the details window is active by then it takes the window as known and goes on
+# to its first box.
+table.getAccessibleAt(1, 1).queryAction().doAction(0)
 details = wait_for("Form2", lambda: window("Form2"))
 speech.wait_for("the details window as a dialog", ["Form2 dialog"])
 if details.getRole() != pyatspi.ROLE_DIALOG or not details.getState().contains(pyatspi.STATE_MODAL):
