@@ -109,7 +109,9 @@ TEST(GridAccessibility, TheCurrentRowsCellIsTheFocusedChildWhileTheGridHasTheFoc
 // Cells a reader asked for are let go once many are kept; those it holds on screen stay valid.
 TEST(GridAccessibility, AReaderWalkingALargeTableKeepsTheCellsOnScreen) {
   GridWindow window(1000);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !window.table->FetchingRows(); }, 60000));
   QAccessibleTableInterface& table = *tableOf(window).tableInterface();
+  ASSERT_EQ(table.rowCount(), 1000);
   QAccessibleInterface* onScreen = table.cellAt(1, 2);
   const QAccessible::Id onScreenId = QAccessible::uniqueId(onScreen);
   for (int row = 0; row < 1000; ++row) {
