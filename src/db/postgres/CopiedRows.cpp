@@ -1,5 +1,6 @@
 #include "CopiedRows.h"
 
+#include "ServerAnswer.h"
 #include "ServerError.h"
 #include "ServerResultColumns.h"
 #include "ServerWait.h"
@@ -46,14 +47,16 @@ struct CopyBuffer {
 // that the window's thread never waits long for the rows.
 constexpr int kRowsPerAppend = 256;
 
-// Takes the rows of a running COPY into the sink's store, as many at a time as libpq holds; false
-// when a row could not be read, in which case the rest are taken and dropped, so that the
-// connection is ready again.
-bool ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColumn>& columns,
-                  RowSink& sink, int& rows) {
+const QString kRowsRequest = QStringLiteral("the read of the rows");
+
+// Takes the rows of a running COPY into the sink's store, as many at a time as libpq holds. A row
+// that cannot be read is said in `unreadable`, and then the rest are taken and dropped, so that
+// the connection is ready again.
+void ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColumn>& columns,
+                  RowSink& sink, int& rows, QString& unreadable) {
   CopyTextRow row;
   ServerRowReader reader(columns);
-  bool readable = true;
+  const int columnCount = static_cast<int>(columns.size());
   for (;;) {
     int length = 0;
     sink.append([&](RowStore& store) {
@@ -61,14 +64,38 @@ bool ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColu
         CopyBuffer buffer;
         length = PQgetCopyData(server, &buffer.data, 1);
         if (length <= 0) return;  // none held yet, the end, or a failure
-        if (!readable) continue;
-        readable = row.read(QByteArrayView(buffer.data, length), static_cast<int>(columns.size()));
-        if (readable) AppendCopiedRow(row, reader, store);
         ++rows;
+        if (!unreadable.isEmpty()) continue;
+        if (row.read(QByteArrayView(buffer.data, length), columnCount)) {
+          AppendCopiedRow(row, reader, store);
+        } else {
+          unreadable = QStringLiteral("row %1 has %2 where %3 were expected")
+                           .arg(rows)
+                           .arg(CountOf(row.fieldCount(), "field", "fields"))
+                           .arg(columnCount);
+        }
       }
     });
-    if (length < 0) return readable;  // the end, or a failure that the next result reports
-    if (length == 0 && !wait.awaitMore()) return readable;
+    if (length < 0) return;  // the end, or a failure that the next result reports
+    if (length == 0 && !wait.awaitMore()) return;
+  }
+}
+
+// What makes a COPY's answer other than the one asked for; empty when it is as asked.
+QString CopyMismatch(const PGresult* copy, const std::vector<ServerColumn>& columns, bool described,
+                     bool copied) {
+  if (copied) return QStringLiteral("the rows came twice");
+  if (!described) return QStringLiteral("the rows came before their description");
+  return ColumnsMismatch(copy, ServerTypes(columns));
+}
+
+// Takes the rows of a COPY that is not read, so that the connection is ready again.
+void DropCopyData(PGconn* server, ServerWait& wait) {
+  for (;;) {
+    CopyBuffer buffer;
+    const int length = PQgetCopyData(server, &buffer.data, 1);
+    if (length > 0) continue;
+    if (length < 0 || !wait.awaitMore()) return;
   }
 }
 
@@ -129,7 +156,9 @@ int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColu
   request += (QStringLiteral("COPY (") + copy.copySelect + QStringLiteral(") TO STDOUT")).toUtf8();
   if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
   ResultHandle failure;
-  bool readable = true;
+  QString unexpected;  // what of the answer is not as asked: the first thing found
+  bool described = !shape || copy.describeSelect.isEmpty();
+  bool copied = false;
   int rows = 0;
   ServerWait wait(server);
   // Every result is taken, also after a failure, so that the connection is ready again.
@@ -137,17 +166,25 @@ int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColu
     ResultHandle result(next);
     const ExecStatusType status = PQresultStatus(result.get());
     if (status == PGRES_COPY_OUT) {
+      if (unexpected.isEmpty()) unexpected = CopyMismatch(result.get(), columns, described, copied);
+      if (!unexpected.isEmpty()) {
+        DropCopyData(server, wait);
+        continue;
+      }
+      copied = true;
       sink.begin(RowStore(ServerStorage(columns)));
-      readable = ReadCopyData(server, wait, columns, sink, rows) && readable;
-    } else if (status == PGRES_TUPLES_OK && shape) {
+      ReadCopyData(server, wait, columns, sink, rows, unexpected);
+    } else if (status == PGRES_TUPLES_OK && !described) {
       columns = ServerStoreColumns(result.get());
       *shape = std::move(result);
+      described = true;
     } else if (!Succeeded(result.get()) && !failure) {
       failure = std::move(result);
     }
   }
   if (failure) ThrowServerError(server, failure.get());
-  if (!readable) ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
+  if (!copied && unexpected.isEmpty()) unexpected = QStringLiteral("no rows came");
+  if (!unexpected.isEmpty()) ThrowUnexpectedAnswer(kRowsRequest, unexpected);
   return rows;
 }
 

@@ -21,6 +21,8 @@ class CopyTextRow {
   // Splits `line`; false when it does not hold exactly `columnCount` fields. The texts point into
   // `line` or into this object, until the next read.
   bool read(QByteArrayView line, int columnCount);
+  // The fields the line last read holds.
+  int fieldCount() const { return static_cast<int>(texts_.size()); }
   bool isNull(int column) const { return nulls_[column]; }
   QByteArrayView text(int column) const { return texts_[column]; }
 
@@ -38,7 +40,9 @@ class CopyTextRow {
 // runs the select with no rows, for its description: with `shape`, that result goes there and
 // `columns` is set from it; without (a refresh), the rows are stored as `columns` says. The sink's
 // store is begun when the rows start. Throws core::EOleException with the server's text on
-// failure, and FetchStopped when the sink or a wait is told to stop.
+// failure, UnexpectedServerAnswer when the answer is not the one asked for (its rows not those of
+// `columns`, or in another order than asked for), and FetchStopped when the sink or a wait is told
+// to stop.
 void CopyRowsInto(PGconn* server, const QString& select, std::vector<ServerColumn>& columns,
                   ResultHandle* shape, RowSink& sink);
 

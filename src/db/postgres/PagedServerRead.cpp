@@ -11,7 +11,9 @@
 #include <thread>
 
 #include "CopiedRows.h"
+#include "ServerAnswer.h"
 #include "ServerError.h"
+#include "ServerTypes.h"
 #include "ServerWait.h"
 #include "db/DatabaseError.h"
 #include "db/FetchStop.h"
@@ -43,23 +45,17 @@ QString ExportSnapshot(PGconn* server) {
           server, "SELECT CASE WHEN pg_is_in_recovery() THEN NULL ELSE pg_export_snapshot() END")) {
     ThrowDatabaseError(ConnectionMessage(server));
   }
-  ServerWait wait(server);
-  QString snapshot;
-  ResultHandle failure;
-  while (PGresult* next = wait.nextResult()) {
-    ResultHandle result(next);
-    if (!Succeeded(result.get())) {
-      if (!failure) failure = std::move(result);
-      continue;
-    }
-    if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
-        PQnfields(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0)) {
-      snapshot = QString::fromLatin1(PQgetvalue(result.get(), 0, 0));
-    }
-  }
-  if (failure) ThrowServerError(server, failure.get());
+  const ResultHandle result = TakeAnswer(server);
+  if (!Succeeded(result.get())) ThrowServerError(server, result.get());
+  const QString request = QStringLiteral("the request for the snapshot the rows are read in");
+  const CheckedAnswer answer(result.get(), request, AnswerShape::OneRow({server_type::kText}));
+  if (answer.isNull(0, 0)) return QString();
+  const QString snapshot = QString::fromLatin1(answer.text(0, 0));
   static const QRegularExpression kSnapshotName(QStringLiteral("^[0-9A-Fa-f-]{1,64}$"));
-  return kSnapshotName.match(snapshot).hasMatch() ? snapshot : QString();
+  if (!kSnapshotName.match(snapshot).hasMatch()) {
+    answer.refuse(ShownValue(answer.text(0, 0)) + QStringLiteral(" for the snapshot's name"));
+  }
+  return snapshot;
 }
 
 // The keys in order, as COPY's text gives them.
@@ -71,10 +67,18 @@ std::vector<qint64> CopyKeys(PGconn* server, const WholeTableRead& read) {
   ServerWait wait(server);
   std::vector<qint64> keys;
   ResultHandle failure;
+  QString unexpected;  // what of the answer is not as asked: the first thing found
+  bool copied = false;
   bool readable = true;
   while (PGresult* next = wait.nextResult()) {
     ResultHandle result(next);
     if (PQresultStatus(result.get()) == PGRES_COPY_OUT) {
+      if (unexpected.isEmpty()) {
+        unexpected = copied ? QStringLiteral("the keys came twice")
+                            : ColumnsMismatch(result.get(), {kAnyServerType});
+      }
+      copied = true;
+      readable = readable && unexpected.isEmpty();
       for (;;) {
         char* buffer = nullptr;
         const int length = PQgetCopyData(server, &buffer, 1);
@@ -93,8 +97,13 @@ std::vector<qint64> CopyKeys(PGconn* server, const WholeTableRead& read) {
     }
   }
   if (failure) ThrowServerError(server, failure.get());
-  if (!readable || !std::is_sorted(keys.begin(), keys.end())) {
-    ThrowDatabaseError(QStringLiteral("The server sent a row that cannot be read"));
+  if (!copied) unexpected = QStringLiteral("no keys came");
+  if (unexpected.isEmpty() && !readable) unexpected = QStringLiteral("a key that is not a number");
+  if (unexpected.isEmpty() && !std::is_sorted(keys.begin(), keys.end())) {
+    unexpected = QStringLiteral("the keys out of order");
+  }
+  if (!unexpected.isEmpty()) {
+    ThrowUnexpectedAnswer(QStringLiteral("the read of the table's keys"), unexpected);
   }
   return keys;
 }

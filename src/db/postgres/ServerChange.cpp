@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "ServerAnswer.h"
 #include "ServerError.h"
 #include "ServerTypes.h"
 #include "ServerWait.h"
@@ -41,6 +42,10 @@ QByteArray WithServerRun(const char* select) {
          "(extract(epoch FROM (SELECT stats_reset FROM pg_stat_bgwriter)) * 1000000)::int8)";
 }
 
+// txid_current() and the server's run.
+const AnswerShape kTransactionNameShape =
+    AnswerShape::OneRow({server_type::kInt8, server_type::kText});
+
 // BEGIN and the transaction's name. Nothing of the change has been sent yet, so a lost
 // connection costs nothing: this is sent once more on a new one.
 TransactionName BeginTransaction(ServerSession& session) {
@@ -54,16 +59,17 @@ TransactionName BeginTransaction(ServerSession& session) {
       if (PQstatus(server) == CONNECTION_OK) RollBack(server);
       ThrowServerError(server, result.get(), Request::Change);
     }
-    if (PQntuples(result.get()) != 1 || PQnfields(result.get()) != 2) {
+    try {
+      const CheckedAnswer answer(result.get(), QStringLiteral("the start of the change"),
+                                 kTransactionNameShape, QStringLiteral("nothing was stored"));
+      TransactionName name;
+      name.id = answer.number(0, 0);
+      name.serverRun = answer.value(0, 1).toByteArray();
+      return name;
+    } catch (const UnexpectedServerAnswer&) {
       RollBack(server);
-      ThrowDatabaseError(QStringLiteral(
-          "The server answered the start of the change with something else than its transaction's "
-          "number; nothing was stored"));
+      throw;
     }
-    TransactionName name;
-    name.id = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong();
-    name.serverRun = QByteArray(PQgetvalue(result.get(), 0, 1));
-    return name;
   });
 }
 
@@ -114,6 +120,8 @@ PipelineAnswer SendChangeAndCommit(PGconn* server, const QByteArray& text,
   return answer;
 }
 
+const QString kStatusRequest = QStringLiteral("the question what became of the change");
+
 // What the server says of a transaction.
 enum class TransactionStatus { Committed, NotCommitted, InProgress, NoAnswer };
 
@@ -139,21 +147,20 @@ StatusAnswer AskStatus(PGconn* server, qint64 transaction) {
     if (state && qstrcmp(state, "22023") == 0) answer.status = TransactionStatus::NotCommitted;
     return answer;
   }
-  // Anything but the one row asked for is not this question's answer.
-  if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1 ||
-      PQnfields(result.get()) != 2) {
-    return answer;
-  }
-  answer.serverRun = QByteArray(PQgetvalue(result.get(), 0, 1));
+  const CheckedAnswer status(result.get(), kStatusRequest,
+                             AnswerShape::OneRow({server_type::kText, server_type::kText}));
+  answer.serverRun = status.value(0, 1).toByteArray();
   // Null: the server has discarded the status of so old a transaction, which never holds for one
   // sent moments ago.
-  const QByteArray status = PQgetvalue(result.get(), 0, 0);
-  if (PQgetisnull(result.get(), 0, 0) || status == "aborted") {
+  const QByteArrayView word = status.text(0, 0);
+  if (status.isNull(0, 0) || word == "aborted") {
     answer.status = TransactionStatus::NotCommitted;
-  } else if (status == "committed") {
+  } else if (word == "committed") {
     answer.status = TransactionStatus::Committed;
-  } else {
+  } else if (word == "in progress") {
     answer.status = TransactionStatus::InProgress;
+  } else {
+    status.refuse(ShownValue(word) + QStringLiteral(" for the transaction's status"));
   }
   return answer;
 }
@@ -190,7 +197,8 @@ TransactionName BeginChangeTransaction(ServerSession& session) {
 
 }  // namespace
 
-ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction) {
+ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction,
+                                QString* unexpectedAnswer) {
   for (int question = 1;; ++question) {
     StatusAnswer answer;
     try {
@@ -200,6 +208,9 @@ ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& t
           answer.serverRun == transaction.serverRun) {
         EndAbandonedTransaction(session.connection(), transaction.id);
       }
+    } catch (const UnexpectedServerAnswer& failure) {
+      if (unexpectedAnswer) *unexpectedAnswer = failure.Message();
+      return ChangeOutcome::Unknown;  // an answer that tells nothing
     } catch (const core::EOleException&) {
       return ChangeOutcome::Unknown;  // the server cannot be reached, or did not answer
     }
@@ -245,7 +256,7 @@ SentChange SendChange(ServerSession& session, const QString& text,
     return sent;
   }
   if (Succeeded(answer.change.get())) sent.answer = std::move(answer.change);
-  sent.outcome = SettleTransaction(session, sent.transaction);
+  sent.outcome = SettleTransaction(session, sent.transaction, &sent.unexpectedAnswer);
   return sent;
 }
 

@@ -32,7 +32,8 @@ struct SentChange {
   ChangeOutcome outcome = ChangeOutcome::Stored;
   ResultHandle answer;          // the change's own answer (its RETURNING rows), when it came
   TransactionName transaction;  // of the change's transaction
-  bool silent = false;  // Unknown because the server did not answer, not because it was lost
+  bool silent = false;       // Unknown because the server did not answer, not because it was lost
+  QString unexpectedAnswer;  // Unknown because of this answer to the question, when not empty
 };
 
 // Sends one change in a transaction of its own, so that its outcome can be found out when its
@@ -50,8 +51,10 @@ SentChange SendChange(ServerSession& session, const QString& text,
 
 // Asks the server what became of `transaction`. One that a lost connection's server process still
 // holds open is ended first, so that it cannot commit later; Unknown when the server cannot be
-// asked, or the transaction stays open. On a later run of the server nothing is ended: a
-// transaction open under that id is someone else's.
-ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction);
+// asked, or the transaction stays open, or its answer says nothing the program can read (then
+// `unexpectedAnswer`, when given, receives the message that says so). On a later run of the
+// server nothing is ended: a transaction open under that id is someone else's.
+ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction,
+                                QString* unexpectedAnswer = nullptr);
 
 }  // namespace db

@@ -2,6 +2,7 @@
 
 #include "CopiedRows.h"
 #include "PagedServerRead.h"
+#include "ServerAnswer.h"
 #include "ServerError.h"
 #include "ServerRowWriter.h"
 #include "ServerValues.h"
@@ -130,6 +131,8 @@ RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
   ResultHandle failure = TakeSettingsAnswer(wait);
   // The command is the pipeline's current statement once the settings' answer is in.
   if (!failure && !PQsetSingleRowMode(server)) ThrowDatabaseError(ConnectionMessage(server));
+  QString unexpected;  // what of the answer is not as asked: the first thing found
+  std::vector<Oid> types = ServerTypes(storeColumns_);
   // Every result is taken, also after a failure, so that the connection is ready again.
   while (PGresult* next = wait.nextResult()) {
     ResultHandle result(next);
@@ -140,20 +143,25 @@ RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
       if (!failure) failure = std::move(result);
       continue;
     }
-    if (failure) continue;
+    if (failure || !unexpected.isEmpty()) continue;
     // Every result describes the columns, the first row's as well as the end of an empty one;
-    // the first read decides how the rows are stored.
+    // the first read decides how the rows are stored, and every later one must match it.
     const bool first = shape && !*shape;
     if (first) {
       storeColumns_ = ServerStoreColumns(result.get());
+      types = ServerTypes(storeColumns_);
       store = RowStore(ServerStorage(storeColumns_));
       reader.emplace(storeColumns_);
     }
-    if (status == PGRES_SINGLE_TUPLE) AppendRow(result.get(), *reader, store);
+    if (status != PGRES_COMMAND_OK) unexpected = ColumnsMismatch(result.get(), types);
+    if (status == PGRES_SINGLE_TUPLE && unexpected.isEmpty()) {
+      AppendRow(result.get(), *reader, store);
+    }
     if (first) *shape = std::move(result);
   }
   EndPipeline(server, wait);
   if (failure) ThrowServerError(server, failure.get());
+  if (!unexpected.isEmpty()) ThrowUnexpectedAnswer(QStringLiteral("the command"), unexpected);
   store.shrinkToFit();
   return store;
 }

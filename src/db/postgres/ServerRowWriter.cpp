@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <algorithm>
 
+#include "ServerAnswer.h"
 #include "ServerTypes.h"
 #include "ServerWait.h"
 #include "db/DatabaseError.h"
@@ -38,9 +39,35 @@ const QString kEarlierCannotTell = QStringLiteral(
     "The server started anew before the answer to the change sent before the connection was lost "
     "came, so whether that change was stored cannot be told. Nothing more was sent: refresh to see "
     "whether it is there before posting again");
+const QString kChangeRequest = QStringLiteral("the change");
+const QString kStoredRowRequest = QStringLiteral("the read of the changed row");
+const QString kRowCheckRequest = QStringLiteral("the check of the row");
 const QString kStoredNotShown = QStringLiteral(
     "The new row was stored, but another user changed or deleted it before it could be shown; "
     "cancel and refresh to see it");
+
+// The answer to a "SELECT 1 FROM ..." check.
+bool AnyRowFound(const PGresult* rows) {
+  return CheckedAnswer(rows, kRowCheckRequest, AnswerShape::AnyRows({server_type::kInt4})).rows() >
+         0;
+}
+
+// Whether a delete's answer says it deleted the row: "DELETE 1", or "DELETE 0" when another user
+// changed or deleted it first. A key finds one row at most.
+bool DeletedRow(const PGresult* answer) {
+  const QByteArray count = PQcmdTuples(const_cast<PGresult*>(answer));
+  if (PQresultStatus(answer) == PGRES_COMMAND_OK && (count == "0" || count == "1")) {
+    return count == "1";
+  }
+  ThrowUnexpectedAnswer(
+      kChangeRequest,
+      QStringLiteral("%1 rows deleted, where 0 or 1 was expected").arg(ShownValue(count)));
+}
+
+// What an answer that told nothing said, after a message that the outcome is not known.
+QString WhyNotKnown(const QString& unexpectedAnswer) {
+  return unexpectedAnswer.isEmpty() ? QString() : QStringLiteral(" (") + unexpectedAnswer + u')';
+}
 
 }  // namespace
 
@@ -189,10 +216,14 @@ bool ServerRowWriter::sameChange(const Change& earlier, const Change& asked) con
 bool ServerRowWriter::settleEarlier(ServerSession& session, RowStore& store, int position,
                                     const Change& asked) {
   if (!unsettled_) return false;
-  ChangeOutcome outcome = unsettled_->storedNotShown
-                              ? ChangeOutcome::Stored
-                              : SettleTransaction(session, unsettled_->transaction);
-  if (outcome == ChangeOutcome::Unknown) ThrowDatabaseError(kStillNotKnown);
+  QString unexpectedAnswer;
+  ChangeOutcome outcome =
+      unsettled_->storedNotShown
+          ? ChangeOutcome::Stored
+          : SettleTransaction(session, unsettled_->transaction, &unexpectedAnswer);
+  if (outcome == ChangeOutcome::Unknown) {
+    ThrowDatabaseError(kStillNotKnown + WhyNotKnown(unexpectedAnswer));
+  }
   if (outcome == ChangeOutcome::IdCommittedOnALaterRun) {
     const RowVerdict verdict = verdictOfRows(session, *unsettled_);  // keeps it when it fails
     if (verdict == RowVerdict::CannotTell) {
@@ -241,7 +272,7 @@ void ServerRowWriter::send(ServerSession& session, RowStore& store, int position
       unsettled_ = std::move(change);
       ThrowDatabaseError((sent.silent ? DidNotAnswerText() + QStringLiteral("; ")
                                       : QStringLiteral("The connection to the server was lost; ")) +
-                         kNotKnownYet);
+                         kNotKnownYet + WhyNotKnown(sent.unexpectedAnswer));
   }
 }
 
@@ -258,18 +289,33 @@ ServerRowWriter::RowVerdict ServerRowWriter::verdictOfRows(ServerSession& sessio
     // A new row without values of its own is like any other such row.
     if (change.kind == Kind::Insert && change.values.empty()) return RowVerdict::CannotTell;
     ResultHandle own = rowWrittenBy(session, change);
-    if (PQntuples(own.get()) == 1) {
+    const int ownRows = PQntuples(own.get());
+    if (ownRows == 1) {
       change.answer = std::shared_ptr<PGresult>(own.release(), PQclear);
       return RowVerdict::Stored;
     }
     if (change.kind == Kind::Update) {
       return rowStillAsRead(session, change) ? RowVerdict::NotStored : RowVerdict::CannotTell;
     }
-    return PQntuples(own.get()) > 1 || anyRowWrittenBy(session, change) ? RowVerdict::NotStored
-                                                                        : RowVerdict::CannotTell;
+    return ownRows > 1 || anyRowWrittenBy(session, change) ? RowVerdict::NotStored
+                                                           : RowVerdict::CannotTell;
+  } catch (const UnexpectedServerAnswer& failure) {
+    unsettled_ = change;
+    ThrowDatabaseError(QStringLiteral("The connection to the server was lost; ") + kNotKnownYet +
+                       WhyNotKnown(failure.Message()));
   } catch (const core::EOleException&) {
     unsettled_ = change;  // the next Post asks again, before it sends anything
     ThrowDatabaseError(QStringLiteral("The connection to the server was lost; ") + kNotKnownYet);
+  }
+}
+
+template <typename Read>
+auto ServerRowWriter::readAnswer(Change& change, Read read) {
+  try {
+    return read();
+  } catch (const UnexpectedServerAnswer& failure) {
+    change.answer.reset();  // the next Post reads the row anew
+    keepStoredNotShown(change, failure);
   }
 }
 
@@ -278,18 +324,22 @@ auto ServerRowWriter::readStored(Change& change, Read read) {
   try {
     return read();
   } catch (const core::EOleException& failure) {
-    // The server has the change: posting it again must show it, never send it a second time.
-    change.storedNotShown = true;
-    unsettled_ = change;
-    ThrowDatabaseError(kStoredNotReadBack.arg(failure.Message()));
+    keepStoredNotShown(change, failure);
   }
+}
+
+void ServerRowWriter::keepStoredNotShown(Change& change, const core::EOleException& failure) {
+  // The server has the change: posting it again must show it, never send it a second time.
+  change.storedNotShown = true;
+  unsettled_ = change;
+  ThrowDatabaseError(kStoredNotReadBack.arg(failure.Message()));
 }
 
 void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int position,
                                   Change& change) {
   if (change.kind == Kind::Delete) {
     const bool deleted = change.answer
-                             ? QByteArray(PQcmdTuples(change.answer.get())) == "1"
+                             ? readAnswer(change, [&] { return DeletedRow(change.answer.get()); })
                              : readStored(change, [&] { return !rowStillAsRead(session, change); });
     if (!deleted) ThrowRowNotFound();
     store.removeRow(position);
@@ -297,7 +347,10 @@ void ServerRowWriter::applyStored(ServerSession& session, RowStore& store, int p
   }
   ResultHandle readBack;
   const PGresult* row = change.answer.get();
-  if (!row) {
+  if (row) {
+    // A key names one row.
+    readAnswer(change, [&] { return checkRows(row, kChangeRequest, 1); });
+  } else {
     readBack = readStored(change, [&] { return rowWrittenBy(session, change); });
     row = readBack.get();
   }
@@ -332,7 +385,19 @@ ResultHandle ServerRowWriter::rowWrittenBy(ServerSession& session, const Change&
   statement << QStringLiteral(" AND xmin = ");
   statement.parameter(TransactionIdValue(change.transaction));
   statement << QStringLiteral("::xid");
-  return statement.run(session);
+  ResultHandle rows = statement.run(session);
+  checkRows(rows.get(), kStoredRowRequest);
+  return rows;
+}
+
+bool ServerRowWriter::checkRows(const PGresult* rows, const QString& request, int mostRows) const {
+  CheckAnswerColumns(rows, request, ServerTypes(columns_));
+  if (PQntuples(rows) > mostRows) {
+    ThrowUnexpectedAnswer(request, QStringLiteral("%1 where at most %2 were expected")
+                                       .arg(CountOf(PQntuples(rows), "row", "rows"))
+                                       .arg(mostRows));
+  }
+  return true;
 }
 
 bool ServerRowWriter::anyRowWrittenBy(ServerSession& session, const Change& change) const {
@@ -341,11 +406,11 @@ bool ServerRowWriter::anyRowWrittenBy(ServerSession& session, const Change& chan
             << QStringLiteral(" WHERE xmin = ");
   statement.parameter(TransactionIdValue(change.transaction));
   statement << QStringLiteral("::xid LIMIT 1");
-  return PQntuples(statement.run(session).get()) > 0;
+  return AnyRowFound(statement.run(session).get());
 }
 
 bool ServerRowWriter::rowStillAsRead(ServerSession& session, const Change& change) const {
-  return PQntuples(change.asRead.run(session).get()) > 0;
+  return AnyRowFound(change.asRead.run(session).get());
 }
 
 void ServerRowWriter::update(RowStore& store, int position,

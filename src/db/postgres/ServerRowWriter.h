@@ -1,5 +1,6 @@
 #pragma once
 
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -66,6 +67,15 @@ class ServerRowWriter : public ChangeWriter {
   // to be stored.
   template <typename Read>
   auto readStored(Change& change, Read read);
+  // Reads the answer that came with a stored change; when its shape is not the one asked for,
+  // the change stays unsettled and known to be stored, as readStored() leaves it.
+  template <typename Read>
+  auto readAnswer(Change& change, Read read);
+  [[noreturn]] void keepStoredNotShown(Change& change, const core::EOleException& failure);
+  // Holds rows of the table to the result's columns, and to `mostRows`; throws
+  // UnexpectedServerAnswer naming `request`.
+  bool checkRows(const PGresult* rows, const QString& request,
+                 int mostRows = std::numeric_limits<int>::max()) const;
   RowVerdict verdictOfRows(ServerSession& session, Change& change);
   ResultHandle rowWrittenBy(ServerSession& session, const Change& change) const;
   bool anyRowWrittenBy(ServerSession& session, const Change& change) const;

@@ -1,6 +1,8 @@
 #include "ServerTables.h"
 
+#include "ServerAnswer.h"
 #include "ServerStatement.h"
+#include "ServerTypes.h"
 
 namespace db {
 namespace {
@@ -19,16 +21,28 @@ constexpr const char* kTableQuery =
     "LEFT JOIN pg_index i ON i.indrelid = c.oid AND i.indisprimary "
     "WHERE c.oid = ";
 
-bool IsTrue(const PGresult* result, int row, int column) {
-  return PQgetvalue(result, row, column)[0] == 't';
-}
+// The columns of kTableQuery's answer, in order.
+enum TableQueryColumn {
+  kTableOid,
+  kPlainTable,
+  kSchemaName,
+  kTableName,
+  kColumnNumber,
+  kColumnName,
+  kColumnType,
+  kIdentity,
+  kSerial,
+  kKeyPlace,
+  kComparable,
+};
 
-QString TextAt(const PGresult* result, int row, int column) {
-  return QString::fromUtf8(PQgetvalue(result, row, column));
-}
+const AnswerShape kTableQueryShape = AnswerShape::AnyRows(
+    {server_type::kOid, server_type::kBoolean, server_type::kName, server_type::kName,
+     server_type::kInt2, server_type::kName, server_type::kOid, server_type::kBoolean,
+     server_type::kBoolean, server_type::kInt4, server_type::kBoolean});
 
-int NumberAt(const PGresult* result, int row, int column) {
-  return PQgetisnull(result, row, column) ? 0 : QByteArray(PQgetvalue(result, row, column)).toInt();
+QString TextAt(const CheckedAnswer& answer, int row, int column) {
+  return QString::fromUtf8(answer.value(row, column));
 }
 
 }  // namespace
@@ -39,22 +53,24 @@ ServerTable LoadServerTable(ServerSession& session, const ServerValue& table) {
   statement.parameter(table);
   statement << QStringLiteral("::regclass ORDER BY a.attnum");
   const ResultHandle result = statement.run(session);
+  const CheckedAnswer answer(result.get(), QStringLiteral("the request for the table's columns"),
+                             kTableQueryShape);
   ServerTable loaded;
-  for (int row = 0; row < PQntuples(result.get()); ++row) {
-    loaded.oid = QByteArray(PQgetvalue(result.get(), row, 0)).toUInt();
-    loaded.plainTable = IsTrue(result.get(), row, 1);
-    loaded.name = TextAt(result.get(), row, 3);
-    loaded.quotedName = QuotedServerName(TextAt(result.get(), row, 2)) + u'.' +
-                        QuotedServerName(TextAt(result.get(), row, 3));
+  for (int row = 0; row < answer.rows(); ++row) {
+    loaded.oid = answer.oid(row, kTableOid);
+    loaded.plainTable = answer.boolean(row, kPlainTable);
+    loaded.name = TextAt(answer, row, kTableName);
+    loaded.quotedName =
+        QuotedServerName(TextAt(answer, row, kSchemaName)) + u'.' + QuotedServerName(loaded.name);
     ServerTable::Column column;
-    column.name = TextAt(result.get(), row, 5);
-    column.serverType = QByteArray(PQgetvalue(result.get(), row, 6)).toUInt();
-    column.identity = IsTrue(result.get(), row, 7);
-    column.serial = IsTrue(result.get(), row, 8);
-    column.keyPlace = NumberAt(result.get(), row, 9);
-    column.comparable = IsTrue(result.get(), row, 10);
+    column.name = TextAt(answer, row, kColumnName);
+    column.serverType = answer.oid(row, kColumnType);
+    column.identity = answer.boolean(row, kIdentity);
+    column.serial = answer.boolean(row, kSerial);
+    column.keyPlace = answer.integerOrNull(row, kKeyPlace).value_or(0);
+    column.comparable = answer.boolean(row, kComparable);
     if (column.key()) ++loaded.keyColumnCount;
-    loaded.columns[NumberAt(result.get(), row, 4)] = column;
+    loaded.columns[answer.integer(row, kColumnNumber)] = column;
   }
   return loaded;
 }

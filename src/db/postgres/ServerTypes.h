@@ -6,8 +6,11 @@
 
 namespace db {
 
-// The built-in server types this engine reads in their own right (their fixed object ids).
+// The built-in server types this engine reads in their own right, or that the answers to its own
+// requests come in (their fixed object ids).
 namespace server_type {
+constexpr Oid kBoolean = 16;
+constexpr Oid kName = 19;
 constexpr Oid kText = 25;
 constexpr Oid kOid = 26;
 constexpr Oid kInt8 = 20;

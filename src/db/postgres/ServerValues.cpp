@@ -266,6 +266,13 @@ std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& co
   return storage;
 }
 
+std::vector<Oid> ServerTypes(const std::vector<ServerColumn>& columns) {
+  std::vector<Oid> types;
+  types.reserve(columns.size());
+  for (const ServerColumn& column : columns) types.push_back(column.serverType);
+  return types;
+}
+
 StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column) {
   if (ServerStorageFor(column.type) == RowStore::Storage::Text) return StoredCell::Utf8(text);
   return DecodeNumber(text, column);

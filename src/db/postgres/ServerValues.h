@@ -38,6 +38,8 @@ void PlaceExactTexts(std::vector<ServerColumn>& columns);
 RowStore::Storage ServerStorageFor(ColumnType type);
 // The storage of each store column: the result's, then the exact texts.
 std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& columns);
+// The server type of each column, as a result reports them.
+std::vector<Oid> ServerTypes(const std::vector<ServerColumn>& columns);
 
 // Reads the server's text form of a value into CellValue's representation for the column. A value
 // the representation cannot hold (NaN of a numeric, an infinite date, a number too large) is kept
