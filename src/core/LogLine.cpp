@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <cerrno>
 #include <cstdio>
 
 namespace core {
@@ -42,9 +43,14 @@ QString LogLine(const QString& programName, const QString& message) {
 }
 
 void WriteLogLine(const QString& message, const QString& programName) {
-  const QString name = programName.isEmpty()
-                           ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
-                           : programName;
+  QString name = programName;
+  if (name.isEmpty()) {
+    // Before the application object exists (and in a library's tests) the name the program was
+    // started by stands in.
+    name = QCoreApplication::instance()
+               ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+               : QString::fromLocal8Bit(program_invocation_short_name);
+  }
   const QByteArray line = (LogLine(name, message) + QLatin1Char('\n')).toUtf8();
   std::fwrite(line.constData(), 1, static_cast<size_t>(line.size()), stderr);
   std::fflush(stderr);

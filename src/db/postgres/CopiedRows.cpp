@@ -69,10 +69,10 @@ void ReadCopyData(PGconn* server, ServerWait& wait, const std::vector<ServerColu
         if (row.read(QByteArrayView(buffer.data, length), columnCount)) {
           AppendCopiedRow(row, reader, store);
         } else {
-          unreadable = QStringLiteral("row %1 has %2 where %3 were expected")
-                           .arg(rows)
-                           .arg(CountOf(row.fieldCount(), "field", "fields"))
-                           .arg(columnCount);
+          unreadable =
+              QStringLiteral("row %1 has %2 %3")
+                  .arg(rows)
+                  .arg(CountOf(row.fieldCount(), "field", "fields"), WhereExpected(columnCount));
         }
       }
     });

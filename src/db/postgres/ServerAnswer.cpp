@@ -42,6 +42,12 @@ QString CountOf(qint64 count, const char* one, const char* many) {
   return QString::number(count) + u' ' + QString::fromLatin1(count == 1 ? one : many);
 }
 
+QString WhereExpected(qint64 count) {
+  return QStringLiteral("where %1 %2 expected")
+      .arg(count)
+      .arg(QLatin1String(count == 1 ? "was" : "were"));
+}
+
 QString ShownValue(QByteArrayView value) {
   const QString text = QString::fromUtf8(value.first(std::min(value.size(), kLongestShownValue)));
   return u'\'' + text +
@@ -49,17 +55,16 @@ QString ShownValue(QByteArrayView value) {
 }
 
 QString ColumnsMismatch(const PGresult* result, const std::vector<Oid>& columnTypes) {
+  if (!result) return QStringLiteral("none came");
   const ExecStatusType status = PQresultStatus(result);
   const bool copy = status == PGRES_COPY_OUT;
-  if (!result) return QStringLiteral("none came");
   if (status != PGRES_TUPLES_OK && status != PGRES_SINGLE_TUPLE && !copy) {
     return ResultStatusWords(status);
   }
   const int columns = PQnfields(result);
   if (columns != static_cast<int>(columnTypes.size())) {
-    return QStringLiteral("%1 where %2 were expected")
-        .arg(CountOf(columns, "column", "columns"))
-        .arg(columnTypes.size());
+    return CountOf(columns, "column", "columns") + u' ' +
+           WhereExpected(static_cast<qint64>(columnTypes.size()));
   }
   // COPY's text format is the one asked for, and the only one its rows are read in.
   if (copy) return PQbinaryTuples(result) ? QStringLiteral("a copy in binary format") : QString();

@@ -84,6 +84,8 @@ void CheckAnswerColumns(const PGresult* result, const QString& request,
 
 // A number of things in words, "1 column", "3 columns".
 QString CountOf(qint64 count, const char* one, const char* many);
+// "where 1 was expected", "where 3 were expected".
+QString WhereExpected(qint64 count);
 
 // A value from the server as a message shows it: quoted, and cut when long.
 QString ShownValue(QByteArrayView value);

@@ -393,9 +393,10 @@ ResultHandle ServerRowWriter::rowWrittenBy(ServerSession& session, const Change&
 bool ServerRowWriter::checkRows(const PGresult* rows, const QString& request, int mostRows) const {
   CheckAnswerColumns(rows, request, ServerTypes(columns_));
   if (PQntuples(rows) > mostRows) {
-    ThrowUnexpectedAnswer(request, QStringLiteral("%1 where at most %2 were expected")
-                                       .arg(CountOf(PQntuples(rows), "row", "rows"))
-                                       .arg(mostRows));
+    ThrowUnexpectedAnswer(request, CountOf(PQntuples(rows), "row", "rows") +
+                                       QStringLiteral(" where at most %1 %2 expected")
+                                           .arg(mostRows)
+                                           .arg(QLatin1String(mostRows == 1 ? "was" : "were")));
   }
   return true;
 }

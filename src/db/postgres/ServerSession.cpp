@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include "ServerError.h"
+#include "ServerNotices.h"
 #include "ServerWait.h"
 #include "db/DatabaseError.h"
 
@@ -55,6 +56,7 @@ ConnectionHandle OpenFetchConnection(const ServerLogin& login) {
   if (PQstatus(connection.get()) != CONNECTION_OK) {
     ThrowConnectFailure(connection.get(), Opening::Fetch);
   }
+  PQsetNoticeReceiver(connection.get(), &WriteServerNotice, nullptr);
   return connection;
 }
 
@@ -119,7 +121,7 @@ void ServerSession::open() {
   tables_.clear();
   connection_ = PQconnectdbParams(keywords.data(), values.data(), 1);
   if (PQstatus(connection_) != CONNECTION_OK) ThrowConnectFailure(connection_, Opening::Session);
-  passNotice_ = PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);
+  PQsetNoticeReceiver(connection_, &ServerSession::receiveNotice, this);
   checkServer();
 }
 
@@ -129,8 +131,8 @@ void ServerSession::receiveNotice(void* session, const PGresult* notice) {
   // server is about to close the connection.
   if (EndsSession(notice)) {
     self->endedByServer_ = true;  // the next request goes out on a new connection, unseen
-  } else if (self->passNotice_) {
-    self->passNotice_(nullptr, notice);
+  } else {
+    WriteServerNotice(nullptr, notice);
   }
 }
 

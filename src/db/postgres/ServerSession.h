@@ -80,9 +80,8 @@ class ServerSession {
   void checkServer();
 
   ServerLogin login_;
-  PGconn* connection_ = nullptr;           // owned
-  PQnoticeReceiver passNotice_ = nullptr;  // libpq's own receiver, which prints notices
-  bool endedByServer_ = false;             // the server said, while idle, that it ends the session
+  PGconn* connection_ = nullptr;  // owned
+  bool endedByServer_ = false;    // the server said, while idle, that it ends the session
   ServerTableCache tables_;
 };
 

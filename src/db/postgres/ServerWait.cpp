@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "ServerError.h"
+#include "ServerNotices.h"
 #include "db/DatabaseError.h"
 #include "db/FetchStop.h"
 #include "db/RoundTrips.h"
@@ -45,6 +46,7 @@ ServerWait::ServerWait(PGconn* server)
         "finished"));
   }
   CountRoundTrip();
+  BeginRequestNotices();
 }
 
 void ForgetStopsByUser() {
@@ -69,6 +71,7 @@ void ServerWait::cancelOnTheServer() {
 }
 
 ServerWait::~ServerWait() {
+  EndRequestNotices();
   if (observed_) {
     if (WaitObserver* observer = CurrentWaitObserver()) observer->finished();
   }
