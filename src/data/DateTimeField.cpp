@@ -8,12 +8,17 @@ namespace data {
 
 namespace {
 
-// A date-time that a database stored as text ("1996-07-04 10:30:00" or ISO 8601).
+// A date-time that a database stored as text ("1996-07-04 10:30:00" or ISO 8601). A date alone
+// must be the whole text: Qt reads the date at the start of "0044-03-15 12:00:00 BC" and drops the
+// rest, which would show another day.
 std::optional<double> daysOfStoredText(QStringView text) {
   QString iso = text.toString().trimmed();
   if (iso.size() > 10 && iso.at(10) == QLatin1Char(' ')) iso[10] = QLatin1Char('T');
   QDateTime dateTime = QDateTime::fromString(iso, Qt::ISODateWithMs);
-  if (!dateTime.isValid()) dateTime = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
+  constexpr qsizetype kDateLength = 10;  // "YYYY-MM-DD"
+  if (!dateTime.isValid() && iso.size() == kDateLength) {
+    dateTime = QDateTime(QDate::fromString(iso, Qt::ISODate), QTime(0, 0));
+  }
   if (!dateTime.isValid()) return std::nullopt;
   return DaysFromDateTime(dateTime);
 }

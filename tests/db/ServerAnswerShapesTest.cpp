@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "FakeServer.h"
+#include "FakeServerTable.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/Connection.h"
@@ -17,57 +17,7 @@ using test_support::FakeRow;
 using test_support::FakeServer;
 using test_support::FakeValue;
 
-constexpr unsigned kTableOid = 16400;
-constexpr unsigned kBoolean = 16, kName = 19, kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25,
-                   kOid = 26;
-
-// What the catalog says of table t (k integer PRIMARY KEY, v text), in the columns the engine
-// asks for.
-std::vector<FakeColumn> CatalogColumns() {
-  std::vector<FakeColumn> columns;
-  for (const unsigned type :
-       {kOid, kBoolean, kName, kName, kInt2, kName, kOid, kBoolean, kBoolean, kInt4, kBoolean}) {
-    columns.push_back(FakeColumn{"c", type});
-  }
-  return columns;
-}
-
-FakeRow CatalogRow(const char* number, const char* name, const char* type, FakeValue keyPlace) {
-  return {"16400", "t", "public", "t", number, name, type, "f", "f", keyPlace, "t"};
-}
-
-std::vector<FakeRow> CatalogRows() {
-  return {CatalogRow("1", "k", "23", "1"), CatalogRow("2", "v", "25", std::nullopt)};
-}
-
-// The table's columns as a result describes them.
-std::vector<FakeColumn> TableColumns() {
-  return {FakeColumn{"k", kInt4, kTableOid, 1}, FakeColumn{"v", kText, kTableOid, 2}};
-}
-
-FakeAnswer WithTag(FakeAnswer answer, QByteArray tag) {
-  answer.tag = std::move(tag);
-  return answer;
-}
-
-// Every answer the engine needs to open the table, holding `rows` rows, and to change it.
-void ScriptTable(FakeServer& server, int rows = 2) {
-  server.answer("FROM pg_class c", FakeAnswer::Rows(CatalogColumns(), CatalogRows()));
-  server.answer("LIMIT 0", FakeAnswer::Rows(TableColumns(), {}));
-  std::vector<QByteArray> lines;
-  for (int row = 1; row <= rows; ++row) lines.push_back(QByteArray::number(row) + "\tvalue\n");
-  server.answer("COPY (", FakeAnswer::Copy(2, lines));
-  server.answer("txid_current()",
-                FakeAnswer::Rows({FakeColumn{"txid_current", kInt8}, FakeColumn{"concat", kText}},
-                                 {{"1000", "1 2"}}));
-  server.answer("UPDATE ",
-                WithTag(FakeAnswer::Rows(TableColumns(), {{"1", "changed"}}), "UPDATE 1"));
-  server.answer("DELETE ", FakeAnswer::Command("DELETE 1"));
-  server.answer("pg_export_snapshot", FakeAnswer::Rows({FakeColumn{"s", kText}}, {{std::nullopt}}));
-  std::vector<QByteArray> keys;
-  for (int row = 1; row <= rows; ++row) keys.push_back(QByteArray::number(row) + '\n');
-  server.answer("COPY (SELECT \"k\" FROM", FakeAnswer::Copy(1, keys));
-}
+using namespace fake_type;
 
 // The catalog's answer with one value replaced.
 FakeAnswer CatalogWith(int column, FakeValue value) {
@@ -102,7 +52,7 @@ struct ShapeCase {
   FakeAnswer answer;
   Request request;
   QString message;
-  int rows = 2;  // of the table
+  FakeTable table;
   friend void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
 };
 
@@ -128,7 +78,7 @@ class UnexpectedAnswer : public testing::TestWithParam<ShapeCase> {};
 TEST_P(UnexpectedAnswer, IsRefusedWithAMessageThatNamesTheRequest) {
   const ShapeCase& shape = GetParam();
   FakeServer server;
-  ScriptTable(server, shape.rows);
+  ScriptTable(server, shape.table);
   server.answer(shape.trigger, shape.answer);
   // The command reads the table's columns the first time, and the crafted answer after.
   server.answer("SELECT k, v FROM t", FakeAnswer::Rows(TableColumns(), {{"1", "value"}}), 1);
@@ -149,8 +99,8 @@ QString StoredNotReadBack(const QString& why) {
       .arg(why);
 }
 
-// A whole table of rows in one page and the keys after it, so that the keys are read too.
-constexpr int kOnePage = 8192;
+// A whole page of rows, so that the keys are read after it.
+const FakeTable kOnePage{kText, std::vector<QByteArray>(8192, "value")};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, UnexpectedAnswer,

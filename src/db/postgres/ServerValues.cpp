@@ -84,10 +84,16 @@ QByteArrayView WithoutZoneOffset(QByteArrayView text) {
   return text;
 }
 
+// The first day of year 1: the server writes an earlier one with "BC" after it, and reads a year
+// 0 in no form, so that a day count before it could not be written back as the value read.
+const double kFirstDayOfYearOne = DaysFromCivil(1, 1, 1);
+
 StoredCell DecodeDateTime(QByteArrayView text, Oid serverType) {
   const QByteArrayView local =
       serverType == server_type::kTimestampTz ? WithoutZoneOffset(text) : text;
-  if (const std::optional<double> days = ParseStoredDateTime(local)) return StoredCell::Real(*days);
+  const std::optional<double> days = ParseStoredDateTime(local);
+  // A year 0 ("0000-02-10") is kept as the text it came in, as a date BC is.
+  if (days && *days >= kFirstDayOfYearOne) return StoredCell::Real(*days);
   return StoredCell::Utf8(text);
 }
 
@@ -279,10 +285,13 @@ StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column) {
 }
 
 QByteArray FormatServerDateTime(double days, Oid serverType) {
+  // Far wider than the server's dates (4713 BC to 5874897), and within what a day count holds.
+  constexpr double kFarthestDays = 1e10;
+  if (!(std::fabs(days) < kFarthestDays)) {  // NaN fails too
+    ThrowDatabaseError(QStringLiteral("The date is beyond the dates the server can store"));
+  }
   const DayAndMicroseconds parts = DayAndMicrosecondsOf(days);
   const qint64 microseconds = parts.microseconds;
-  const qint64 dayNumber = parts.day;
-  const QDate date = QDate::fromJulianDay(kJulianDayOfEpoch + dayNumber);
   const qint64 seconds = microseconds / 1000000;
   const QByteArray time = QStringLiteral("%1:%2:%3.%4")
                               .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -290,10 +299,16 @@ QByteArray FormatServerDateTime(double days, Oid serverType) {
                               .arg(seconds % 60, 2, 10, QLatin1Char('0'))
                               .arg(microseconds % 1000000, 6, 10, QLatin1Char('0'))
                               .toLatin1();
-  const QByteArray day = date.toString(Qt::ISODate).toLatin1();
-  if (serverType == server_type::kDate) return day;
   if (serverType == server_type::kTime) return time;
-  return day + ' ' + time;
+  // The server's own forms for years before 1 ("0001-02-10 BC" for 1 BC, which has no year 0)
+  // and after 9999, which ISO dates do not write.
+  const QDate date = QDate::fromJulianDay(kJulianDayOfEpoch + parts.day);
+  const QByteArray day = QByteArray::number(std::abs(date.year())).rightJustified(4, '0') + '-' +
+                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+                         QByteArray::number(date.day()).rightJustified(2, '0');
+  const QByteArray era = date.year() < 0 ? " BC" : "";
+  if (serverType == server_type::kDate) return day + era;
+  return day + ' ' + time + era;
 }
 
 ServerValue EncodeCellValue(const CellValue& value, const ServerColumn& column) {

@@ -42,8 +42,9 @@ std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& co
 std::vector<Oid> ServerTypes(const std::vector<ServerColumn>& columns);
 
 // Reads the server's text form of a value into CellValue's representation for the column. A value
-// the representation cannot hold (NaN of a numeric, an infinite date, a number too large) is kept
-// as text. The text view points into `text`.
+// the representation cannot hold (NaN of a numeric, an infinite date, a date before year 1 or
+// after 9999, a number too large) is kept as text, so that it is written back as it came. The
+// text view points into `text`.
 StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column);
 
 // What the row store keeps as the exact text of `text`, which decoded to `decoded`: null when the
@@ -91,7 +92,8 @@ ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
 ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column);
 
 // Days since 30 December 1899 written as the server reads the type: a date, a time of day, or a
-// timestamp, to the microsecond.
+// timestamp, to the microsecond; a year before 1 with "BC". Throws core::EOleException for a
+// day count no calendar reaches.
 QByteArray FormatServerDateTime(double days, Oid serverType);
 
 template <typename TextOf, typename Put>
