@@ -9,7 +9,7 @@ seconds="${ORDERS_FUZZ_SECONDS:-30}"
 # A fixed seed makes a failure in CI come back on the next run and on any machine; 0 draws one.
 seed="${ORDERS_FUZZ_SEED:-1}"
 targets=(fuzz-connection-string fuzz-parameter-markers fuzz-window-definition fuzz-stored-values
-  fuzz-field-text)
+  fuzz-field-text fuzz-server-values)
 "$root/scripts/build-sanitized.sh" "${targets[@]}"
 source "$root/scripts/sanitizer-options.sh"
 

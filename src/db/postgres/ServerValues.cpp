@@ -88,9 +88,24 @@ QByteArrayView WithoutZoneOffset(QByteArrayView text) {
 // 0 in no form, so that a day count before it could not be written back as the value read.
 const double kFirstDayOfYearOne = DaysFromCivil(1, 1, 1);
 
+// Whether `text` is in the form the server writes a date alone ("YYYY-MM-DD") or a time of day
+// alone ("HH:MM:SS", to the microsecond) in, so that the value read gives that text back. A
+// timestamp needs no such check: the row store keeps the text of one that does not (see
+// ExactTextCell).
+bool InFormOfItsType(QByteArrayView text, Oid serverType) {
+  if (serverType == server_type::kDate) return text.size() == 10 && text[4] == '-';
+  if (serverType != server_type::kTime) return true;
+  const qsizetype point = text.indexOf('.');
+  constexpr qsizetype kSecondsLength = 8;  // "HH:MM:SS"
+  return text.size() >= 3 && text[2] == ':' &&
+         (point < 0 ? text.size() == kSecondsLength
+                    : point == kSecondsLength && text.size() - point - 1 <= 6);
+}
+
 StoredCell DecodeDateTime(QByteArrayView text, Oid serverType) {
   const QByteArrayView local =
       serverType == server_type::kTimestampTz ? WithoutZoneOffset(text) : text;
+  if (!InFormOfItsType(text, serverType)) return StoredCell::Utf8(text);
   const std::optional<double> days = ParseStoredDateTime(local);
   // A year 0 ("0000-02-10") is kept as the text it came in, as a date BC is.
   if (days && *days >= kFirstDayOfYearOne) return StoredCell::Real(*days);
@@ -249,7 +264,9 @@ StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
   const QByteArrayView local = withZone ? WithoutZoneOffset(text) : text;
   const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(local);
   if (!written || *written != DayAndMicrosecondsOf(decoded.real)) return StoredCell::Utf8(text);
-  return withZone ? StoredCell::Utf8(text.sliced(local.size())) : StoredCell::Null();
+  // A time with time zone the server sent without an offset has none to keep.
+  const QByteArrayView offset = text.sliced(local.size());
+  return withZone && !offset.isEmpty() ? StoredCell::Utf8(offset) : StoredCell::Null();
 }
 
 ServerRowReader::ServerRowReader(const std::vector<ServerColumn>& columns) : columns_(columns) {
