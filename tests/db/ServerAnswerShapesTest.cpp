@@ -6,6 +6,7 @@
 
 #include "FakeServerTable.h"
 #include "GoogleTestSupport.h"
+#include "StandardErrorCapture.h"
 #include "TestDatabase.h"
 #include "db/Connection.h"
 
@@ -306,17 +307,14 @@ TEST_P(NoticeFlood, IsWrittenAsAFewEscapedLinesAndACountOfTheRest) {
                ? FakeAnswer::Copy(2, {"1\tvalue\n"}).withNotices(kNotices, text)
                : FakeAnswer::Rows(CatalogColumns(), CatalogRows()).withNotices(kNotices, text);
   }());
-  testing::internal::CaptureStderr();
-  QString message = QStringLiteral("(none)");
-  try {
-    std::unique_ptr<db::Connection> connection = db::OpenConnection(server.connectionString());
-    connection->openTable(QStringLiteral("t"))->waitForEveryRow();
-  } catch (const core::EOleException& failure) {
-    message = failure.Message();
-  }
-  const QStringList lines =
-      QString::fromUtf8(testing::internal::GetCapturedStderr()).split(u'\n', Qt::SkipEmptyParts);
-  EXPECT_EQ(message, QStringLiteral("(none)"));
+  StandardErrorCapture written;
+  EXPECT_EQ(DatabaseMessageOf([&] {
+              std::unique_ptr<db::Connection> connection =
+                  db::OpenConnection(server.connectionString());
+              connection->openTable(QStringLiteral("t"))->waitForEveryRow();
+            }),
+            QStringLiteral("(no exception)"));
+  const QStringList lines = written.Text().split(u'\n', Qt::SkipEmptyParts);
   const QString program = QString::fromLocal8Bit(program_invocation_short_name);
   QStringList expected;
   for (int line = 0; line < 5; ++line) {

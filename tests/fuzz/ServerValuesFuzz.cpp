@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "BrokenProperty.h"
+#include "CellValues.h"
 #include "db/postgres/CopiedRows.h"
 #include "db/postgres/ServerTypes.h"
 #include "db/postgres/ServerValues.h"
@@ -109,46 +110,24 @@ db::CellValue CellOf(const db::StoredCell& stored, QString& text) {
   return cell;
 }
 
-bool SameCell(const db::StoredCell& first, const db::StoredCell& second) {
-  if (first.kind != second.kind) return false;
-  switch (first.kind) {
-    case db::CellValue::Kind::Null:
-      return true;
-    case db::CellValue::Kind::Integer:
-      return first.integer == second.integer;
-    case db::CellValue::Kind::Real:
-      return first.real == second.real || (std::isnan(first.real) && std::isnan(second.real));
-    case db::CellValue::Kind::Text:
-      return QString::fromUtf8(first.utf8) == QString::fromUtf8(second.utf8);
-  }
-  return false;
-}
-
-QString Described(const db::StoredCell& cell) {
-  return QStringLiteral("kind %1 integer %2 real %3 text '%4'")
-      .arg(static_cast<int>(cell.kind))
-      .arg(cell.integer)
-      .arg(cell.real, 0, 'g', 17)
-      .arg(QString::fromUtf8(cell.utf8));
-}
-
 // The text read as the column's value and written back as a guard sends it reads as that value.
 void CheckWrittenBack(QByteArrayView text, const FuzzedType& fuzzed) {
   const db::ServerColumn column = ColumnOf(fuzzed);
-  const db::StoredCell read = db::DecodeServerText(text, column);
-  const db::StoredCell exact =
-      column.exactTextColumn >= 0 ? db::ExactTextCell(text, read, column) : db::StoredCell::Null();
-  QString readText, exactText;
+  const db::StoredCell stored = db::DecodeServerText(text, column);
+  const db::StoredCell exact = column.exactTextColumn >= 0 ? db::ExactTextCell(text, stored, column)
+                                                           : db::StoredCell::Null();
+  QString readText, exactText, againText;
+  const db::CellValue read = CellOf(stored, readText);
   QByteArray sent;
   try {
-    sent = db::GuardValue(CellOf(read, readText), CellOf(exact, exactText), column).text;
+    sent = db::GuardValue(read, CellOf(exact, exactText), column).text;
   } catch (const core::EOleException& refused) {
     RequireProperty(false, QStringLiteral("type %1: '%2' read as %3 cannot be written back: %4")
                                .arg(fuzzed.oid)
                                .arg(QString::fromUtf8(text), Described(read), refused.Message()));
   }
-  const db::StoredCell again = db::DecodeServerText(sent, column);
-  RequireProperty(SameCell(read, again),
+  const db::CellValue again = CellOf(db::DecodeServerText(sent, column), againText);
+  RequireProperty(SameKindAndValue(read, again),
                   QStringLiteral("type %1 (%2): '%3' read as %4, written back as '%5', read as %6")
                       .arg(fuzzed.oid)
                       .arg(fuzzed.modifier)

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "BrokenProperty.h"
+#include "CellValues.h"
 #include "SqliteFile.h"
 #include "db/Connection.h"
 
@@ -86,27 +87,7 @@ bool SameNumber(const db::CellValue& integer, const db::CellValue& real) {
 }
 
 bool SameValue(const db::CellValue& first, const db::CellValue& second) {
-  if (SameNumber(first, second) || SameNumber(second, first)) return true;
-  if (first.kind != second.kind) return false;
-  switch (first.kind) {
-    case db::CellValue::Kind::Null:
-      return true;
-    case db::CellValue::Kind::Integer:
-      return first.integer == second.integer;
-    case db::CellValue::Kind::Real:
-      return first.real == second.real || (std::isnan(first.real) && std::isnan(second.real));
-    case db::CellValue::Kind::Text:
-      return first.text == second.text;
-  }
-  return false;
-}
-
-QString Described(const db::CellValue& cell) {
-  return QStringLiteral("kind %1 integer %2 real %3 text '%4'")
-      .arg(static_cast<int>(cell.kind))
-      .arg(cell.integer)
-      .arg(cell.real, 0, 'g', 17)
-      .arg(cell.text);
+  return SameNumber(first, second) || SameNumber(second, first) || SameKindAndValue(first, second);
 }
 
 }  // namespace
