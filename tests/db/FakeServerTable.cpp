@@ -42,19 +42,28 @@ FakeAnswer WithTag(FakeAnswer answer, QByteArray tag) {
   return answer;
 }
 
+FakeAnswer CopiedKeys(const FakeTable& table) {
+  std::vector<QByteArray> keys;
+  for (std::size_t row = 1; row <= table.values.size(); ++row) {
+    keys.push_back(QByteArray::number(static_cast<qulonglong>(row)) + '\n');
+  }
+  return FakeAnswer::Copy(1, keys);
+}
+
 void ScriptTable(FakeServer& server, const FakeTable& table) {
   using namespace fake_type;
   server.answer("FROM pg_class c", FakeAnswer::Rows(CatalogColumns(), CatalogRows(table)));
   server.answer("LIMIT 0", FakeAnswer::Rows(TableColumns(table), {}));
   std::vector<QByteArray> lines;
-  std::vector<QByteArray> keys;
   for (std::size_t row = 0; row < table.values.size(); ++row) {
-    const QByteArray key = QByteArray::number(static_cast<qulonglong>(row + 1));
-    lines.push_back(key + '\t' + table.values[row] + '\n');
-    keys.push_back(key + '\n');
+    lines.push_back(QByteArray::number(static_cast<qulonglong>(row + 1)) + '\t' +
+                    table.values[row] + '\n');
   }
   server.answer("COPY (", FakeAnswer::Copy(2, lines));
-  server.answer("COPY (SELECT \"k\" FROM", FakeAnswer::Copy(1, keys));
+  server.answer("COPY (SELECT \"k\" FROM", CopiedKeys(table));
+  server.answer("SELECT count(*) FROM",
+                FakeAnswer::Rows({FakeColumn{"count", kInt8}},
+                                 {{QByteArray::number(static_cast<qulonglong>(lines.size()))}}));
   // A standby's answer: no snapshot to share, so the pages are read on one connection.
   server.answer("pg_export_snapshot", FakeAnswer::Rows({FakeColumn{"s", kText}}, {{std::nullopt}}));
   server.answer("txid_current()",

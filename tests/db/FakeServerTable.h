@@ -26,6 +26,9 @@ std::vector<test_support::FakeColumn> TableColumns(const FakeTable& table = {});
 
 test_support::FakeAnswer WithTag(test_support::FakeAnswer answer, QByteArray tag);
 
+// t's keys, as the engine copies them to read t in pages.
+test_support::FakeAnswer CopiedKeys(const FakeTable& table);
+
 // Every answer the engine needs to open t and to change it: an update returns the row (1,
 // "changed"), a delete deletes one row.
 void ScriptTable(test_support::FakeServer& server, const FakeTable& table = {});

@@ -54,6 +54,8 @@ struct ShapeCase {
   Request request;
   QString message;
   FakeTable table;
+  // More answers than the table's own, before the crafted one.
+  std::vector<std::pair<QByteArray, FakeAnswer>> alsoAnswered;
   friend void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
 };
 
@@ -80,6 +82,7 @@ TEST_P(UnexpectedAnswer, IsRefusedWithAMessageThatNamesTheRequest) {
   const ShapeCase& shape = GetParam();
   FakeServer server;
   ScriptTable(server, shape.table);
+  for (const auto& [trigger, answer] : shape.alsoAnswered) server.answer(trigger, answer);
   server.answer(shape.trigger, shape.answer);
   // The command reads the table's columns the first time, and the crafted answer after.
   server.answer("SELECT k, v FROM t", FakeAnswer::Rows(TableColumns(), {{"1", "value"}}), 1);
@@ -102,6 +105,12 @@ QString StoredNotReadBack(const QString& why) {
 
 // A whole page of rows, so that the keys are read after it.
 const FakeTable kOnePage{kText, std::vector<QByteArray>(8192, "value")};
+
+// A snapshot to share, and the keys held back until a reader beside has counted the rows, as it
+// does over a slow link.
+const std::vector<std::pair<QByteArray, FakeAnswer>> kCountedBeside{
+    {"pg_export_snapshot", FakeAnswer::Rows({FakeColumn{"s", kText}}, {{"00000003-0000001B-1"}})},
+    {"COPY (SELECT \"k\" FROM", CopiedKeys(kOnePage).sentAfter("SELECT count(*) FROM")}};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, UnexpectedAnswer,
@@ -185,6 +194,17 @@ INSTANTIATE_TEST_SUITE_P(
         ShapeCase{"KeysOutOfOrder", "COPY (SELECT \"k\" FROM", FakeAnswer::Copy(1, {"2\n", "1\n"}),
                   Request::OpenTable,
                   Refused("the read of the table's keys", "the keys out of order"), kOnePage},
+        ShapeCase{"CountThatIsNotANumber", "SELECT count(*) FROM",
+                  FakeAnswer::Rows({FakeColumn{"count", kInt8}}, {{"8192 rows"}}),
+                  Request::OpenTable,
+                  Refused("the count of the table's rows",
+                          "'8192 rows' in column 1 of row 1, where a whole number was expected"),
+                  kOnePage, kCountedBeside},
+        ShapeCase{"CountBelowZero", "SELECT count(*) FROM",
+                  FakeAnswer::Rows({FakeColumn{"count", kInt8}}, {{"-1"}}), Request::OpenTable,
+                  Refused("the count of the table's rows",
+                          "-1 rows, where a count the program can hold was expected"),
+                  kOnePage, kCountedBeside},
         ShapeCase{"CommandWithAColumnMore", "SELECT k, v FROM t",
                   FakeAnswer::Rows({FakeColumn{"k", kInt4}, FakeColumn{"v", kText},
                                     FakeColumn{"w", kText}},

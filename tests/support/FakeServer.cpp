@@ -6,6 +6,8 @@
 
 #include <QFile>
 #include <QtEndian>
+#include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
@@ -279,6 +281,11 @@ FakeAnswer FakeAnswer::withNotices(int count, QByteArray text) && {
   return std::move(*this);
 }
 
+FakeAnswer FakeAnswer::sentAfter(QByteArray statement) && {
+  after = std::move(statement);
+  return std::move(*this);
+}
+
 FakeServer::FakeServer() {
   if (!folder_.isValid()) throw std::runtime_error("the fake server has no folder");
   const QByteArray path =
@@ -299,7 +306,11 @@ FakeServer::FakeServer() {
 }
 
 FakeServer::~FakeServer() {
-  stopping_ = true;
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  statementCame_.notify_all();
   shutdown(listener_, SHUT_RDWR);
   acceptor_.join();
   close(listener_);
@@ -347,9 +358,19 @@ void FakeServer::acceptConnections() {
   }
 }
 
+void FakeServer::awaitStatement(const QByteArray& part) {
+  std::unique_lock lock(mutex_);
+  statementCame_.wait_for(lock, std::chrono::seconds(30), [&] {
+    return stopping_ ||
+           std::any_of(statements_.begin(), statements_.end(),
+                       [&](const FakeStatement& came) { return came.text.contains(part); });
+  });
+}
+
 FakeAnswer FakeServer::answerFor(const FakeStatement& statement) {
   const std::lock_guard lock(mutex_);
   statements_.push_back(statement);
+  statementCame_.notify_all();
   for (auto rule = rules_.rbegin(); rule != rules_.rend(); ++rule) {
     if (rule->timesLeft == 0 || !statement.text.contains(rule->trigger)) continue;
     if (rule->timesLeft > 0) --rule->timesLeft;
@@ -414,6 +435,11 @@ void FakeServer::serve(int client) {
       for (const QByteArray& text : Statements(reader.string())) {
         const FakeAnswer answer = answerFor(FakeStatement{text, {}});
         if (answer.kind == FakeAnswer::Kind::Close) return;
+        if (!answer.after.isEmpty()) {
+          if (!SendAll(client, out)) return;
+          out.clear();
+          awaitStatement(answer.after);
+        }
         AppendNotices(out, answer);
         if (answer.kind == FakeAnswer::Kind::Rows) AppendRowDescription(out, answer.columns);
         AppendExecution(out, answer);
@@ -443,6 +469,7 @@ void FakeServer::serve(int client) {
       }
       portal = answerFor(bound);
       if (portal->kind == FakeAnswer::Kind::Close) return;
+      if (!portal->after.isEmpty()) awaitStatement(portal->after);
       Message('2').appendTo(out);
     } else if (type == 'D') {
       const bool ofPortal = reader.bytes(1) == "P";

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -46,6 +47,9 @@ struct FakeAnswer {
   QByteArray errorMessage;
   int notices = 0;  // NoticeResponses sent first, each saying `noticeText`
   QByteArray noticeText;
+  // Sent only once a statement containing this has come, on any connection (within half a
+  // minute), to order the answers of requests that run side by side.
+  QByteArray after;
 
   static FakeAnswer Command(QByteArray tag);
   static FakeAnswer Rows(std::vector<FakeColumn> columns, std::vector<FakeRow> rows);
@@ -53,6 +57,7 @@ struct FakeAnswer {
   static FakeAnswer Error(QByteArray state, QByteArray message);
   static FakeAnswer Close();
   FakeAnswer withNotices(int count, QByteArray text) &&;
+  FakeAnswer sentAfter(QByteArray statement) &&;
 };
 
 // A statement the fake server was sent, with the values bound to its parameters.
@@ -92,12 +97,14 @@ class FakeServer {
   void acceptConnections();
   void serve(int client);
   FakeAnswer answerFor(const FakeStatement& statement);
+  void awaitStatement(const QByteArray& part);
 
   QTemporaryDir folder_;
   int listener_ = -1;
   mutable std::mutex mutex_;  // guards what follows
   std::vector<Rule> rules_;
   std::vector<FakeStatement> statements_;
+  std::condition_variable statementCame_;
   std::vector<int> clients_;
   std::vector<std::thread> connections_;
   std::atomic<bool> stopping_{false};

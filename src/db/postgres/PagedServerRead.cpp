@@ -146,23 +146,14 @@ RowStore CopyPage(PGconn* server, QByteArray before, const QString& select, int 
 int CountRows(PGconn* server, const WholeTableRead& read) {
   const QByteArray request = (QStringLiteral("SELECT count(*) FROM ") + read.table).toUtf8();
   if (!PQsendQuery(server, request.constData())) ThrowDatabaseError(ConnectionMessage(server));
-  ServerWait wait(server);
-  qint64 rows = -1;
-  ResultHandle failure;
-  while (PGresult* next = wait.nextResult()) {
-    ResultHandle result(next);
-    if (!Succeeded(result.get())) {
-      if (!failure) failure = std::move(result);
-    } else if (PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) == 1 &&
-               PQnfields(result.get()) == 1 && !PQgetisnull(result.get(), 0, 0)) {
-      bool number = false;
-      rows = QByteArray(PQgetvalue(result.get(), 0, 0)).toLongLong(&number);
-      if (!number) rows = -1;
-    }
-  }
-  if (failure) ThrowServerError(server, failure.get());
+  const ResultHandle result = TakeAnswer(server);
+  if (!Succeeded(result.get())) ThrowServerError(server, result.get());
+  const CheckedAnswer answer(result.get(), QStringLiteral("the count of the table's rows"),
+                             AnswerShape::OneRow({server_type::kInt8}));
+  const qint64 rows = answer.number(0, 0);
   if (rows < 0 || rows > std::numeric_limits<int>::max() - kPageRows) {
-    ThrowDatabaseError(QStringLiteral("The server sent a row count that cannot be read"));
+    answer.refuse(
+        QStringLiteral("%1 rows, where a count the program can hold was expected").arg(rows));
   }
   return static_cast<int>(rows);
 }
