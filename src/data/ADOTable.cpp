@@ -1,5 +1,9 @@
 #include "ADOTable.h"
 
+#include <QStringList>
+
+#include "Field.h"
+
 namespace data {
 
 TADOTable::TADOTable(core::TComponent* owner) : TCustomADODataSet(owner) {}
@@ -22,8 +26,12 @@ void TADOTable::SetTableName(const QString& name) {
   tableName_ = name;
 }
 
+// Only the columns the fields bind are read: a table from someone else may hold large values in
+// the others.
 std::unique_ptr<db::Cursor> TADOTable::openCommandCursor(db::Connection& database) {
-  return database.openTable(tableName_);
+  QStringList columns;
+  for (int index = 0; index < FieldCount(); ++index) columns.append(Fields(index)->FieldName());
+  return database.openTable(tableName_, columns);
 }
 
 }  // namespace data

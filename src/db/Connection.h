@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <memory>
 #include <vector>
@@ -24,8 +25,14 @@ class Connection {
  public:
   virtual ~Connection() = default;
 
-  // Every row of a table, in the order of its primary key (SQLite: of its rowid or key).
-  virtual std::unique_ptr<Cursor> openTable(const QString& tableName) = 0;
+  // Every row of a table, in the order of its primary key (SQLite: of its rowid or key). Only the
+  // table's columns that `columns` names (without regard to letter case) are read, and its key,
+  // which writes rows back: a column nobody binds, such as a large picture, is never read. A name
+  // the table lacks is left out, for whoever binds it to report. Every column when `columns` is
+  // empty, or when it names none of them.
+  virtual std::unique_ptr<Cursor> openTable(const QString& tableName,
+                                            const QStringList& columns) = 0;
+  std::unique_ptr<Cursor> openTable(const QString& tableName) { return openTable(tableName, {}); }
   // A text command with "?" markers and their values.
   virtual std::unique_ptr<Cursor> openCommand(const QString& text,
                                               const std::vector<CommandParameter>& parameters) = 0;

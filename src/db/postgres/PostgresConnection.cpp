@@ -52,9 +52,10 @@ ServerLogin LoginOf(const ConnectionString& settings) {
 
 PostgresConnection::PostgresConnection(SharedSession session) : session_(std::move(session)) {}
 
-std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName) {
-  return std::make_unique<ClientCursor>(
-      std::make_unique<ServerResultFetcher>(session_, DescribeWholeTableRead(*session_, tableName)));
+std::unique_ptr<Cursor> PostgresConnection::openTable(const QString& tableName,
+                                                      const QStringList& columns) {
+  return std::make_unique<ClientCursor>(std::make_unique<ServerResultFetcher>(
+      session_, DescribeWholeTableRead(*session_, tableName, columns)));
 }
 
 std::unique_ptr<Cursor> PostgresConnection::openCommand(

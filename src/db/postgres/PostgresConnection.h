@@ -17,7 +17,8 @@ class PostgresConnection : public Connection {
  public:
   explicit PostgresConnection(SharedSession session);
 
-  std::unique_ptr<Cursor> openTable(const QString& tableName) override;
+  using Connection::openTable;
+  std::unique_ptr<Cursor> openTable(const QString& tableName, const QStringList& columns) override;
   std::unique_ptr<Cursor> openCommand(const QString& text,
                                       const std::vector<CommandParameter>& parameters) override;
   void prepare(const QString& text) override;

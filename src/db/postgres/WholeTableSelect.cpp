@@ -1,6 +1,7 @@
 #include "WholeTableSelect.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <map>
 
 #include "ServerStatement.h"
@@ -13,7 +14,8 @@ QString WholeTableSelect(ServerSession& session, const QString& tableName) {
   return DescribeWholeTableRead(session, tableName).select;
 }
 
-WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName) {
+WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName,
+                                      const QStringList& columns) {
   WholeTableRead read;
   read.table = QuotedServerName(tableName);
   // The whole description, kept for the session: the result of the select is then described
@@ -22,15 +24,22 @@ WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tab
       LoadServerTable(session, ServerValue::Text(server_type::kText, read.table.toUtf8()));
   const ServerTable& table =
       loaded.oid != InvalidOid ? session.tables().put(std::move(loaded)) : loaded;
-  QStringList columns;
+  const auto wanted = [&columns](const QString& name) {
+    return columns.contains(name, Qt::CaseInsensitive);
+  };
+  const bool namesAny = std::any_of(table.columns.begin(), table.columns.end(),
+                                    [&](const auto& entry) { return wanted(entry.second.name); });
+  QStringList selected;
   std::map<int, const ServerTable::Column*> keyColumns;  // by place in the key
   for (const auto& [number, column] : table.columns) {
-    columns.append(QuotedServerName(column.name));
+    if (!namesAny || column.key() || wanted(column.name)) {
+      selected.append(QuotedServerName(column.name));
+    }
     if (column.key()) keyColumns[column.keyPlace] = &column;
   }
   // A table of no columns at all is still a table.
   read.unordered = QStringLiteral("SELECT ") +
-                   (columns.isEmpty() ? QStringLiteral("") : columns.join(QStringLiteral(", "))) +
+                   (selected.isEmpty() ? QStringLiteral("") : selected.join(QStringLiteral(", "))) +
                    QStringLiteral(" FROM ") + read.table;
   if (!keyColumns.empty()) {
     QStringList order;

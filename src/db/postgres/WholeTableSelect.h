@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include "ServerSession.h"
 
@@ -24,6 +25,8 @@ struct WholeTableRead {
   QString pagingKey;   // quoted
   QString pagingKeyName;
 };
-WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName);
+// Only the columns `columns` names are selected, and the key (see Connection::openTable()).
+WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName,
+                                      const QStringList& columns = {});
 
 }  // namespace db

@@ -72,7 +72,21 @@ void DistrustTheSchema(sqlite3* database) {
   }
 }
 
+// SQLite checks the limit before it reads a value or builds a row, so that a cell of a gigabyte in
+// a file from someone else fails its statement at once instead of being read into memory.
+void BoundTheValues(sqlite3* database) {
+  sqlite3_limit(database, SQLITE_LIMIT_LENGTH, kLargestValueBytes);
+}
+
 }  // namespace
+
+QString TooBigMessage(const QString& engineText) {
+  return QStringLiteral(
+             "The database file holds a value or a row larger than the %1 MB this program reads or "
+             "writes: its row can be neither shown nor changed here, and nothing was stored (%2)")
+      .arg(kLargestValueBytes / (1024 * 1024))
+      .arg(engineText);
+}
 
 QString AbsoluteDataSourcePath(const QString& dataSource) {
   QString path = dataSource;
@@ -99,6 +113,7 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   ObserveWaits(raw);
+  BoundTheValues(raw);
   DistrustTheSchema(raw);
   CheckSchemaReadable(raw, absolutePath);
   EnforceForeignKeys(raw);
@@ -118,6 +133,7 @@ DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
   }
   // On the fetch's own thread, which no window waits for.
   sqlite3_busy_timeout(raw, kOthersLockLimitMilliseconds);
+  BoundTheValues(raw);
   DistrustTheSchema(raw);
   ReadDoubleQuotesAsNamesOnly(raw);
   return handle;

@@ -6,6 +6,16 @@
 
 namespace db {
 
+// The largest text or blob this program reads from a file or writes to it, in bytes; also the
+// largest row it changes. A window shows no more of a value than this, and a larger one from a
+// file made elsewhere is refused by SQLite itself before it is read into memory, so that one
+// value never holds more than this (see TooBigMessage()).
+constexpr int kLargestValueBytes = 16 * 1024 * 1024;
+
+// The message for a statement that met a value larger than kLargestValueBytes, with SQLite's own
+// text (`engineText`) at its end.
+QString TooBigMessage(const QString& engineText);
+
 // An SQLite database file opened for this program.
 struct OpenedDatabase {
   DatabaseHandle handle;
@@ -23,8 +33,8 @@ QString AbsoluteDataSourcePath(const QString& dataSource);
 OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
 
 // A second connection to a file already opened, for reading only: a fetch on a thread of its own
-// reads through it. Double quotes are names only, as on the first connection. Fails with SQLite's
-// text.
+// reads through it. Double quotes are names only and values bounded, as on the first connection.
+// Fails with SQLite's text.
 DatabaseHandle OpenDatabaseForReading(const QString& absolutePath);
 
 }  // namespace db

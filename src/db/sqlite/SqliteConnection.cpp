@@ -1,5 +1,6 @@
 #include "SqliteConnection.h"
 
+#include "ColumnsToRead.h"
 #include "ObservedWaits.h"
 #include "SqliteResultFetcher.h"
 #include "SqliteStatement.h"
@@ -11,13 +12,15 @@ namespace db {
 SqliteConnection::SqliteConnection(DatabaseHandle database, bool readOnly)
     : database_(database.release(), DatabaseCloser()), readOnly_(readOnly) {}
 
-std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName) {
+std::unique_ptr<Cursor> SqliteConnection::openTable(const QString& tableName,
+                                                    const QStringList& columns) {
   const ObservedRequest request;
   SqliteResultFetcher::Command command;
   // A table without a declared key is written back by its rowid, fetched as a hidden column.
   const std::optional<TableSchema> table = LoadTableSchema(database_.get(), QString(), tableName);
   if (table && table->primaryKey().empty()) command.hiddenRowidName = table->freeRowidName();
-  command.text = QStringLiteral("SELECT *");
+  command.text = QStringLiteral("SELECT ") +
+                 ColumnsToRead(database_.get(), tableName, table ? &*table : nullptr, columns);
   if (!command.hiddenRowidName.isEmpty()) {
     command.text += QStringLiteral(", ") + QuotedIdentifier(command.hiddenRowidName);
   }

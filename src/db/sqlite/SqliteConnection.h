@@ -11,7 +11,8 @@ class SqliteConnection : public Connection {
  public:
   SqliteConnection(DatabaseHandle database, bool readOnly);
 
-  std::unique_ptr<Cursor> openTable(const QString& tableName) override;
+  using Connection::openTable;
+  std::unique_ptr<Cursor> openTable(const QString& tableName, const QStringList& columns) override;
   std::unique_ptr<Cursor> openCommand(const QString& text,
                                       const std::vector<CommandParameter>& parameters) override;
   void prepare(const QString& text) override;

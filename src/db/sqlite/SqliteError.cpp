@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "DatabaseFile.h"
 #include "ObservedWaits.h"
 #include "db/DatabaseError.h"
 #include "db/WaitObserver.h"
@@ -19,6 +20,7 @@ void ThrowDatabaseError(int result, const QString& engineText) {
         StoppedAtYourRequest(QStringLiteral("nothing was stored (%1)").arg(engineText)));
   }
   if (primary == SQLITE_BUSY) ThrowDatabaseError(LockedFileMessage(engineText));
+  if (primary == SQLITE_TOOBIG) ThrowDatabaseError(TooBigMessage(engineText));
   ThrowDatabaseError(engineText);
 }
 

@@ -9,7 +9,7 @@ namespace db {
 // Throws core::EOleException with the last error the engine reported on `database`.
 [[noreturn]] void ThrowDatabaseError(sqlite3* database);
 // The same for a statement that ended with `result` and SQLite's `engineText`: a file locked by
-// another program is said so in the program's words.
+// another program, and a value larger than this program handles, are said so in its own words.
 [[noreturn]] void ThrowDatabaseError(int result, const QString& engineText);
 
 }  // namespace db

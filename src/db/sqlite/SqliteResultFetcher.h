@@ -27,9 +27,10 @@ class SqliteResultFetcher : public ResultFetcher {
     // The rows are fetched in the background after the first ones (a whole table, which may be
     // large).
     bool streamed = false;
-    // Set when the text reads every column of this table (`*`): the first fetch describes the
-    // columns as they are then, and every later read names them one by one, so that a column
-    // another program adds, drops or moves meanwhile never puts a value under another heading.
+    // Set when the text reads the columns of this table it chose (or all of them, `*`): the first
+    // fetch describes the columns as they are then, and every later read names them one by one,
+    // so that a column another program adds, drops or moves meanwhile never puts a value under
+    // another heading.
     QString wholeTable;
     // Set for a whole table read as one snapshot in pages by rowid ranges (see PagedTableRead.h):
     // a name that reaches its rowid, and the column that is the rowid under another name, if any.
