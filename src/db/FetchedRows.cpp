@@ -118,18 +118,15 @@ FetchedRows::FetchedRows(Fetch fetch, int firstRows, std::chrono::milliseconds f
     run(*shared);  // no thread to be had: every row is fetched here, before the rows are shown
   }
   const auto budgetEnd = std::chrono::steady_clock::now() + firstRowsBudget;
-  waitUntil(firstRows, [&] {
-    if (!running()) return true;
-    if (state_ == FetchState::Describing) return false;
-    if (store_->paged()) {
-      const int pages = store_->pageCount();
-      if (pages == 0) return true;
-      return store_->pagePresent(0) && (store_->pagePresent(pages - 1) ||
-                                        std::chrono::steady_clock::now() >= budgetEnd);
-    }
-    const int stored = store_->rowCount();
-    return stored >= firstRows || (stored > 0 && std::chrono::steady_clock::now() >= budgetEnd);
-  });
+  try {
+    waitForFirstRows(firstRows, budgetEnd);
+  } catch (...) {
+    // The wait was stopped (Esc, the end of the session): the fetch must end before its thread
+    // is let go of, as a destructor would do.
+    stopping_ = true;
+    if (thread_.joinable()) thread_.join();
+    throw;
+  }
   std::unique_lock lock(mutex_);
   if (state_ == FetchState::Failed && (!store_ || store_->presentRows() == 0)) {
     const std::exception_ptr failure = failure_;
@@ -137,6 +134,22 @@ FetchedRows::FetchedRows(Fetch fetch, int firstRows, std::chrono::milliseconds f
     if (thread_.joinable()) thread_.join();
     std::rethrow_exception(failure);
   }
+}
+
+void FetchedRows::waitForFirstRows(int firstRows, std::chrono::steady_clock::time_point budgetEnd) {
+  const auto done = [&] {
+    if (!running()) return true;
+    if (state_ == FetchState::Describing) return false;
+    if (store_->paged()) {
+      const int pages = store_->pageCount();
+      if (pages == 0) return true;
+      return store_->pagePresent(0) &&
+             (store_->pagePresent(pages - 1) || std::chrono::steady_clock::now() >= budgetEnd);
+    }
+    const int stored = store_->rowCount();
+    return stored >= firstRows || (stored > 0 && std::chrono::steady_clock::now() >= budgetEnd);
+  };
+  waitUntil(firstRows, done, "nothing was changed, and no rows were read");
 }
 
 FetchedRows::~FetchedRows() {
@@ -325,7 +338,7 @@ bool FetchedRows::failureUntold() const {
 }
 
 template <typename Done>
-void FetchedRows::waitUntil(int rows, Done done) {
+void FetchedRows::waitUntil(int rows, Done done, const char* whatBecameOfIt) {
   if (mutex_.heldByThisThread()) {
     throw std::logic_error("a wait for rows made under the rows' lock would never end");
   }
@@ -346,9 +359,8 @@ void FetchedRows::waitUntil(int rows, Done done) {
           std::chrono::steady_clock::now() - started));
       if (observer->stopRequested()) {
         observer->finished();
-        // The rows go on arriving: only this wait for them ends.
-        ThrowDatabaseError(StoppedAtYourRequest(
-            QStringLiteral("the rows that have come are shown, and more keep coming")));
+        // The rows go on arriving, unless the caller stops them: only this wait for them ends.
+        ThrowDatabaseError(StoppedAtYourRequest(QString::fromUtf8(whatBecameOfIt)));
       }
     }
   }

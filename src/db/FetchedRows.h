@@ -74,7 +74,8 @@ class FetchedRows {
 
   // Starts `fetch` on a thread of its own and returns once it has stored `firstRows` rows, has
   // stored some and spent `firstRowsBudget`, or has ended. Throws what the fetch threw when it
-  // ended before storing a row.
+  // ended before storing a row, and what stopped the wait when it was asked to stop (the fetch
+  // then ends before this returns).
   explicit FetchedRows(Fetch fetch, int firstRows = kFirstRows,
                        std::chrono::milliseconds firstRowsBudget = kFirstRowsBudget);
   // Stops a fetch still running and waits for its thread, which ends at its next row or wait.
@@ -136,10 +137,13 @@ class FetchedRows {
   class Sink;
 
   void run(const Fetch& fetch);
+  void waitForFirstRows(int firstRows, std::chrono::steady_clock::time_point budgetEnd);
   // Waits until `done()`, asked with the lock held whenever `rows` rows are stored, the fetch has
-  // ended, or another interval has passed.
+  // ended, or another interval has passed. A wait the user stops fails saying `whatBecameOfIt`.
   template <typename Done>
-  void waitUntil(int rows, Done done);
+  void waitUntil(
+      int rows, Done done,
+      const char* whatBecameOfIt = "the rows that have come are shown, and more keep coming");
 
   // Under the lock: the page goes before the others not yet read.
   void wishPage(int page);

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWindow>
 
+#include "SessionEnd.h"
+
 namespace forms {
 namespace {
 
@@ -137,7 +139,7 @@ void BusyDuringWaits::finished() {
 }
 
 bool BusyDuringWaits::stopRequested() const {
-  return hold_->stopRequested;
+  return hold_->stopRequested || SessionEnding();
 }
 
 bool WaitUnderWay() {

@@ -17,8 +17,9 @@ namespace forms {
 // that the windows repaint (also where another window uncovered them) and a screen reader gets
 // its answers. The user's input is not taken during the wait: it is dropped, but for Esc, which
 // asks the wait to stop, and the closing of a window, which asks it to stop and is carried out
-// once it has. Timers do not run, and the program's own queued actions that could change or
-// destroy what the request works on wait for its end (RunAfterWaits).
+// once it has. The end of the session stops every wait from then on (see SessionEnding()). Timers
+// do not run, and the program's own queued actions that could change or destroy what the request
+// works on wait for its end (RunAfterWaits).
 class BusyDuringWaits : public db::WaitObserver {
  public:
   BusyDuringWaits();

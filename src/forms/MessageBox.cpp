@@ -7,6 +7,7 @@
 #include <QShowEvent>
 
 #include "ErrorLog.h"
+#include "SessionEnd.h"
 
 namespace forms {
 
@@ -51,6 +52,10 @@ MessageResult ShowMessageBox(const QString& text, const QString& caption, Messag
   const QString shown = MessageBoxText(text);
   // What the box leaves out is written where the box says it is.
   if (icon == MessageIcon::Stop || text.size() > kLongestMessageBoxText) LogError(text);
+  // The program agreed to end: it asks nothing more, and shows nothing the user could answer.
+  if (SessionEnding()) {
+    return buttons == MessageButtons::OkCancel ? MessageResult::Cancel : MessageResult::Ok;
+  }
   CenteredMessageBox box(toQtIcon(icon), caption, shown);
   box.setTextFormat(Qt::PlainText);
   box.setWindowModality(Qt::ApplicationModal);

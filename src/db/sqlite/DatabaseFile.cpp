@@ -113,6 +113,8 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   ObserveWaits(raw);
+  // Reading the schema of a file from someone else may take long: the windows are told meanwhile.
+  const ObservedRequest request;
   BoundTheValues(raw);
   DistrustTheSchema(raw);
   CheckSchemaReadable(raw, absolutePath);
