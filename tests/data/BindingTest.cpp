@@ -141,9 +141,27 @@ TEST_P(BindingTest, NamesAreMatchedWithoutRegardToLetterCase) {
   items.Open();
   EXPECT_EQ(code->DisplayText(), QStringLiteral("abc"));
   EXPECT_EQ(amount->AsInteger(), 7);
-  // A column that no field names is fetched but not reachable.
+  // A column that no field names is not read, nor reachable.
   EXPECT_EQ(items.FindField(QStringLiteral("Extra")), nullptr);
   EXPECT_EQ(items.FieldByName(QStringLiteral("Amount")), amount);
+}
+
+// A file from someone else may hold, beside the columns the fields bind, one whose values are far
+// larger than the program reads (here 20 MB, generated in every row): the table opens all the
+// same, as the open reads only the columns of its fields.
+TEST(FieldColumns, AreAllATableReadsSoThatAHugeValueInAnotherColumnIsNeverRead) {
+  TestDatabase database(Engine::Sqlite);
+  database.exec(QStringLiteral(
+      "CREATE TABLE items (ItemCode NVARCHAR(8), Amount SMALLINT, Picture BLOB GENERATED ALWAYS "
+      "AS (zeroblob(20000000)) VIRTUAL); INSERT INTO items (ItemCode, Amount) VALUES ('abc', 7)"));
+  OrderComponents order(database.connectionString());
+  data::TADOTable& items = *new data::TADOTable(&order.owner);
+  items.SetConnection(order.connection);
+  items.SetTableName(QStringLiteral("items"));
+  auto* code = AddField<data::TWideStringField>(order.owner, items, QStringLiteral("ItemCode"), 8);
+  AddField<data::TIntegerField>(order.owner, items, QStringLiteral("Amount"));
+  items.Open();
+  EXPECT_EQ(code->DisplayText(), QStringLiteral("abc"));
 }
 
 TEST_P(EngineOrderDataTest, FieldByNameOfAnUnknownNameFailsWithTheDataSetsName) {
