@@ -76,12 +76,15 @@ end_session_and_expect_prompt_exit "during the trigger's Post"
 expect_error_line "The wait was stopped" "nothing was stored (interrupted)"
 
 # A generated blob of 20 MB in every row, more than the program reads of any value: the window
-# shows the orders, as the blob's column is no field's.
+# shows the orders, as the blob's column is no field's, and the program never held the blobs (40
+# of them would take 800 MB, read once).
 make_hostile_file "ALTER TABLE \"訂貨主檔\" ADD COLUMN \"附件\" BLOB
   GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL;"
 start_program orders
 wait_window Form1 >/dev/null
 expect_showing "Form1,"
+peak_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$program_pid/status")"
+[ "$peak_kb" -lt 400000 ] || fail "the program held $peak_kb kB at its peak"
 [ "$(/usr/bin/python3 "$here/desktop.py" grid orders Form1 | awk '{print $5}')" = "10248" ] ||
   fail "the first order is not shown"
 end_session_and_expect_prompt_exit "with a generated blob"
