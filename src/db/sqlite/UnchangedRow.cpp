@@ -1,6 +1,7 @@
 #include "UnchangedRow.h"
 
 #include <QStringList>
+#include <algorithm>
 #include <new>
 
 #include "BoundSql.h"
@@ -52,10 +53,20 @@ void AppendCandidateCondition(BoundSql& sql, const QString& column, ColumnType t
   }
 }
 
+// Every column in its place, but only the guarded ones read: of the others only the kind of value
+// is asked for, which SQLite tells without reading the value, so that a large one the change does
+// not touch is left where it is, and a column another program took away still fails the change
+// with "no such column".
 BoundSql CandidateQuery(const WriteTarget& target, const std::vector<ColumnType>& storeTypes,
-                        const RowStore& store, int position) {
+                        const RowStore& store, int position,
+                        const std::vector<int>& guardedColumns) {
   QStringList columns;
-  for (const QString& name : target.columnNames) columns.append(QuotedIdentifier(name));
+  for (int column = 0; column < static_cast<int>(target.columnNames.size()); ++column) {
+    const bool guarded =
+        std::find(guardedColumns.begin(), guardedColumns.end(), column) != guardedColumns.end();
+    const QString name = QuotedIdentifier(target.columnNames[column]);
+    columns.append(guarded ? name : QStringLiteral("typeof(%1)").arg(name));
+  }
   BoundSql sql;
   sql << QStringLiteral("SELECT ") << columns.join(QStringLiteral(", ")) << QStringLiteral(" FROM ")
       << target.quotedTable();
@@ -84,7 +95,8 @@ std::optional<StoredKey> FindUnchangedRow(sqlite3* database, const WriteTarget& 
                                           const std::vector<ColumnType>& storeTypes,
                                           const RowStore& store, int position,
                                           const std::vector<int>& guardedColumns) {
-  StatementHandle statement = CandidateQuery(target, storeTypes, store, position).prepare(database);
+  StatementHandle statement =
+      CandidateQuery(target, storeTypes, store, position, guardedColumns).prepare(database);
   RowStore fresh(StorageFor(storeTypes));
   std::optional<StoredKey> found;
   while (StepRow(statement.get())) {

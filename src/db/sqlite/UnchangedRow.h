@@ -21,10 +21,11 @@ using ValueHandle = std::unique_ptr<sqlite3_value, ValueFreer>;
 // write target: bound back with "IS", it finds that row and no other.
 using StoredKey = std::vector<ValueHandle>;
 
-// Reads again, inside the caller's write transaction, the table rows that may be the one at
-// `position` of `store`, decodes each as the store's rows were decoded (column i as
-// `storeTypes[i]`), and gives the stored key of the one row that still holds what the store holds
-// in `guardedColumns`. Nothing when no row does, or when more than one does.
+// Reads again, inside the caller's write transaction, the `guardedColumns` (the key among them) of
+// the table rows that may be the one at `position` of `store`, and no other column, decodes them
+// as the store's rows were decoded (column i as `storeTypes[i]`), and gives the stored key of the
+// one row that still holds what the store holds in them. Nothing when no row does, or when more
+// than one does.
 std::optional<StoredKey> FindUnchangedRow(sqlite3* database, const WriteTarget& target,
                                           const std::vector<ColumnType>& storeTypes,
                                           const RowStore& store, int position,
