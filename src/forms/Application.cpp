@@ -107,8 +107,9 @@ void TApplication::fail(const Failure& failure) {
 
 void TApplication::Run() {
   if (stopped_) return;
-  // Ended while it started, with an error box on screen, say: it ends now instead of opening.
-  if (terminated_) {
+  // Ended while it started, with an error box on screen, say, or asked to end by a signal the
+  // event loop has not delivered yet: it ends now instead of opening.
+  if (terminated_ || SessionEnding()) {
     shutDown();
     return;
   }
