@@ -113,7 +113,8 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath) {
     ThrowDatabaseError(raw);
   }
   ObserveWaits(raw);
-  // Reading the schema of a file from someone else may take long: the windows are told meanwhile.
+  // Reading the schema of a file from someone else may take long: the windows are told meanwhile,
+  // and the wait can be stopped.
   const ObservedRequest request;
   BoundTheValues(raw);
   DistrustTheSchema(raw);

@@ -7,9 +7,9 @@
 namespace db {
 
 // The largest text or blob this program reads from a file or writes to it, in bytes; also the
-// largest row it changes. A window shows no more of a value than this, and a larger one from a
-// file made elsewhere is refused by SQLite itself before it is read into memory, so that one
-// value never holds more than this (see TooBigMessage()).
+// largest row it changes. No window shows more of a value than this; a larger one in a file made
+// elsewhere is refused by SQLite itself before it is read into memory (see TooBigMessage()), so
+// that reading one value never takes more than a few times this.
 constexpr int kLargestValueBytes = 16 * 1024 * 1024;
 
 // The message for a statement that met a value larger than kLargestValueBytes, with SQLite's own
