@@ -162,4 +162,30 @@ TEST_F(SqliteWaits, ALongStatementTellsTheObserverWhileItRuns) {
   EXPECT_EQ(storedFreight(), QStringLiteral("1"));
 }
 
+// A table that is a view over a query without end: its first rows never come, and the open waits
+// for them, the windows told meanwhile, until the user (or the end of the session) stops it. The
+// open then fails saying so, and the fetch behind it ends with it; the view is opened anew, and
+// stopped again, as often as asked.
+TEST(SqliteEndlessOpen, IsStoppedAtTheUsersRequestAndItsFetchEndsWithIt) {
+  TestDatabase database;
+  database.execute(QStringLiteral(
+      "CREATE VIEW endless AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) "
+      "SELECT i FROM n WHERE i < 0"));
+  const std::unique_ptr<db::Connection> connection = database.connect();
+  RecordingObserver observer;
+  int callsBefore = 0;
+  observer.onWaiting = [&](milliseconds) {
+    observer.stop = observer.waitingCalls - callsBefore >= 3;
+  };
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    observer.stop = false;
+    callsBefore = observer.waitingCalls;
+    EXPECT_EQ(DatabaseMessageOf([&] { connection->openTable(QStringLiteral("endless")); }),
+              QStringLiteral("The wait was stopped at your request before the database had done "
+                             "it; nothing was changed, and no rows were read"));
+    EXPECT_GT(observer.waitingCalls, callsBefore);
+    EXPECT_FALSE(db::ThisProgramReads(database.path())) << "the fetch has ended";
+  }
+}
+
 }  // namespace
