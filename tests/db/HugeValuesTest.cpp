@@ -5,6 +5,7 @@
 // into memory, with a message that says so.
 #include <gtest/gtest.h>
 
+#include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "db/sqlite/DatabaseFile.h"
 
@@ -100,11 +101,11 @@ TEST_P(ValueBound, AValueBeyondItIsRefusedBeforeItIsReadAndOneAtItReadWhole) {
   EXPECT_EQ(table->value(1, 1).text.size(), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ValueBound,
-    testing::Values(BoundCase{"AtTheBound", db::kLargestValueBytes, false},
-                    BoundCase{"OneByteBeyond", db::kLargestValueBytes + 1, true}),
-    [](const testing::TestParamInfo<BoundCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ValueBound,
+                         testing::Values(BoundCase{"AtTheBound", db::kLargestValueBytes, false},
+                                         BoundCase{"OneByteBeyond", db::kLargestValueBytes + 1,
+                                                   true}),
+                         CaseName());
 
 // The rows come in the background after the first ones: a value beyond the bound there ends the
 // fetch with the same message, told once, and the rows before it stay. (A text key has the rows
@@ -161,6 +162,6 @@ INSTANTIATE_TEST_SUITE_P(
                     LeftOutCase{
                         "Generated",
                         QStringLiteral("picture BLOB GENERATED ALWAYS AS (zeroblob(%1)) VIRTUAL")}),
-    [](const testing::TestParamInfo<LeftOutCase>& info) { return std::string(info.param.name); });
+    CaseName());
 
 }  // namespace
