@@ -48,275 +48,29 @@ import json
 import os
 import shutil
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
 import time
-from dataclasses import dataclass, field
-
-from Xlib import X, XK
-from Xlib import display as xdisplay
-from Xlib.ext import xtest
+from dataclasses import dataclass
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import whole_program_open as opening  # noqa: E402  (its sample files and display)
+from benchlib.grid import (  # noqa: E402
+    CHANGE_POLL_SECONDS, NAVIGATOR_BUTTONS, NAVIGATOR_HEIGHT, TEXT_COLOURS, ProgramRun, Case,
+    calibrate)
+from benchlib.postgres import Link, server_conninfo, start_server, start_slow_link  # noqa: E402
+from benchlib.postgres import write_server_orders  # noqa: E402
+from benchlib.readings import memory  # noqa: E402
+from benchlib.report import median, megabytes, ratio, seconds, table_row, table_rule  # noqa: E402
+from benchlib.samples import TINY_ORDERS, order_counts, sample_file  # noqa: E402
+from benchlib.screen import POLL_SECONDS, Screen  # noqa: E402
+from benchlib.services import Services, fail, run_quietly, start_display  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TINY_ORDERS = opening.TINY_ORDERS
-# DBGrid1's place in the main window (Unit1.dfm): left, top, width, height.
-GRID = (8, 32, 673, 417)
-# What the grid's scroll bars, frame and indicator column take at its edges.
-GRID_EDGE = 20
-# The order number and customer columns: enough to see every visible row change.
-CHANGE_WIDTH = 180
-TEXT_COLOURS = 16  # a pixel line with text has at least this many colours; an empty one has few
-POLL_SECONDS = 0.005
-CHANGE_POLL_SECONDS = 0.01
-SETTLE_SECONDS = 0.5
-IDLE_SHARE = 0.2  # of the settle time: at most this much processor time counts as idle
-TIMEOUT_SECONDS = 600
-NAVIGATOR_BUTTONS = 10
-NAVIGATOR_HEIGHT = 25
-
-
-def fail(message):
-    raise SystemExit(f"first_rows: {message}")
-
-
-# ----------------------------------------------------------------------------------------------
-# Services: the display, the server, the slow link. Each is stopped by `Services.stop`.
-
-
-class Services:
-    def __init__(self):
-        self.stoppers = []
-
-    def add(self, stopper):
-        self.stoppers.append(stopper)
-
-    def stop(self):
-        while self.stoppers:
-            stopper = self.stoppers.pop()
-            try:
-                stopper()
-            except Exception as problem:  # one failed stop must not keep the others running
-                print(f"first_rows: while stopping: {problem}", file=sys.stderr)
-
-
-def run_quietly(command, **options):
-    result = subprocess.run(command, capture_output=True, text=True, **options)
-    if result.returncode != 0:
-        raise RuntimeError(f"{' '.join(command)}: {result.stderr.strip()}")
-    return result.stdout
-
-
-@dataclass
-class Server:
-    folder: str  # the server's socket folder
-    port: int
-
-
-def start_server(services, scratch):
-    state = os.path.join(scratch, "postgres-state")
-    cluster = os.path.join(ROOT, "scripts", "postgres-cluster.sh")
-    services.add(lambda: subprocess.run([cluster, "stop", state], check=False))
-    run_quietly([cluster, "start", state])
-    with open(os.path.join(state, "conninfo")) as conninfo:
-        settings = dict(item.split("=", 1) for item in conninfo.read().split())
-    return Server(settings["host"], int(settings["port"]))
-
-
-def server_conninfo(server, orders, host=None, port=None):
-    # The throwaway server has no certificate; over TCP the program asks for one unless told not to.
-    tls = " sslmode=disable" if host else ""
-    return (f"host={host or server.folder} port={port or server.port} user=orders "
-            f"dbname=orders_{orders}{tls}")
-
-
-def write_server_orders(server, sample_tool, orders):
-    psql = shutil.which("psql") or fail("psql is missing (package postgresql-client)")
-    run_quietly([psql, "-X", "-q", "-h", server.folder, "-p", str(server.port), "-U", "orders",
-                 "-d", "postgres", "-c", f"CREATE DATABASE orders_{orders}"])
-    started = time.monotonic()
-    run_quietly([sample_tool, "--postgres", server_conninfo(server, orders), "--orders",
-                 str(orders)])
-    print(f"wrote {orders} orders to the server in {time.monotonic() - started:.0f} s", flush=True)
-
-
-@dataclass
-class Link:
-    name: str  # how the table names it
-    host: str = ""  # where the program connects; empty: the server's own socket
-    port: int = 0
-    note: str = ""
-
-
-def start_slow_link(services, server, delay_ms, rate_mbit):
-    """A relay in a network namespace behind tbf; failing that, a relay that paces itself."""
-    socket_path = os.path.join(server.folder, f".s.PGSQL.{server.port}")
-    name = f"{2 * delay_ms:g} ms / {rate_mbit:g} Mbit"
-    pid = os.getpid()
-    namespace, outside, inside = f"ordersbench{pid}", f"obr{pid}a", f"obr{pid}b"
-    subnet = f"10.{200 + pid % 50}.{(pid // 50) % 250}"
-    tbf = ["root", "tbf", "rate", f"{rate_mbit:g}mbit", "burst", "256kb", "latency", "50ms"]
-    try:
-        if os.geteuid() != 0:
-            raise RuntimeError("not root")
-        run_quietly(["ip", "netns", "add", namespace])
-        services.add(lambda: subprocess.run(["ip", "netns", "del", namespace], check=False))
-        inside_ns = ["ip", "netns", "exec", namespace]
-        for command in (
-                ["ip", "link", "add", outside, "type", "veth", "peer", "name", inside],
-                ["ip", "link", "set", inside, "netns", namespace],
-                ["ip", "addr", "add", f"{subnet}.1/30", "dev", outside],
-                ["ip", "link", "set", outside, "up"],
-                inside_ns + ["ip", "addr", "add", f"{subnet}.2/30", "dev", inside],
-                inside_ns + ["ip", "link", "set", inside, "up"],
-                inside_ns + ["ip", "link", "set", "lo", "up"],
-                ["tc", "qdisc", "add", "dev", outside] + tbf,
-                inside_ns + ["tc", "qdisc", "add", "dev", inside] + tbf):
-            run_quietly(command)
-        start_relay(services, inside_ns, f"{subnet}.2:5433", socket_path, delay_ms, 0)
-        return Link(name, f"{subnet}.2", 5433, "namespace, veth with tbf both ways, delaying relay")
-    except (RuntimeError, OSError) as problem:
-        print(f"first_rows: no namespace with tbf ({problem}); the relay paces the link itself",
-              file=sys.stderr)
-        port = 20000 + pid % 20000
-        start_relay(services, [], f"127.0.0.1:{port}", socket_path, delay_ms, rate_mbit)
-        return Link(name, "127.0.0.1", port, "delaying relay that paces itself (no tbf)")
-
-
-def start_relay(services, prefix, listen, target, delay_ms, rate_mbit):
-    relay = subprocess.Popen(
-        prefix + [sys.executable, os.path.join(ROOT, "bench", "delaying_relay.py"), "--listen",
-                  listen, "--to", target, "--delay-ms", str(delay_ms), "--rate-mbit",
-                  str(rate_mbit)], stdout=subprocess.PIPE, text=True)
-    services.add(lambda: (relay.terminate(), relay.wait()))
-    if relay.stdout.readline().strip() != "ready":
-        raise RuntimeError("the delaying relay did not start")
-    return relay
-
-
-# ----------------------------------------------------------------------------------------------
-# The screen: pixels of the program's window, and input through XTest.
-
-
-class Screen:
-    def __init__(self, display_name):
-        self.connection = xdisplay.Display(display_name)
-        self.root = self.connection.screen().root
-        self.root.change_attributes(event_mask=X.SubstructureNotifyMask)
-
-    def forget_events(self):
-        self.connection.sync()
-        while self.connection.pending_events():
-            self.connection.next_event()
-
-    def wait_for_main_window(self, process, deadline):
-        """The first top-level window that is no pop-up, once it is mapped."""
-        while time.monotonic() < deadline:
-            while self.connection.pending_events():
-                event = self.connection.next_event()
-                if event.type == X.MapNotify and not event.override:
-                    return event.window
-            if process.poll() is not None:
-                fail(f"the program ended before its window showed (status {process.returncode})")
-            time.sleep(POLL_SECONDS)
-        fail("the program's window did not appear")
-
-    def lines(self, window, left, top, width, height):
-        """The pixels of a rectangle of the window, one bytes object per pixel line."""
-        image = window.get_image(left, top, width, height, X.ZPixmap, 0xFFFFFFFF)
-        stride = len(image.data) // height
-        return [bytes(image.data[row * stride:row * stride + width * 4]) for row in range(height)]
-
-    def colours(self, line):
-        return len(set(memoryview(line).cast("I")))
-
-    def commonest_colour(self, line):
-        pixels = list(memoryview(line).cast("I"))
-        return max(set(pixels), key=pixels.count)
-
-    def focus(self, window):
-        window.set_input_focus(X.RevertToPointerRoot, X.CurrentTime)
-        self.connection.sync()
-
-    def keys(self, *names):
-        codes = [self.connection.keysym_to_keycode(XK.string_to_keysym(name)) for name in names]
-        for code in codes:
-            xtest.fake_input(self.connection, X.KeyPress, code)
-        for code in reversed(codes):
-            xtest.fake_input(self.connection, X.KeyRelease, code)
-        self.connection.sync()
-
-    def click(self, window, x, y):
-        place = window.translate_coords(self.root, 0, 0)
-        xtest.fake_input(self.connection, X.MotionNotify, x=x - place.x, y=y - place.y)
-        xtest.fake_input(self.connection, X.ButtonPress, 1)
-        xtest.fake_input(self.connection, X.ButtonRelease, 1)
-        self.connection.sync()
-
-
-@dataclass
-class Layout:
-    """Where the grid's rows lie in the main window, learnt from a settled 10-order grid."""
-    text_top: int  # the first data row's text band
-    text_height: int
-    row_pitch: int
-    highlight: int  # the current row's background colour (as a 32-bit pixel)
-    left: int = GRID[0] + GRID_EDGE
-    width: int = GRID[2] - 2 * GRID_EDGE
-    bottom: int = GRID[1] + GRID[3] - GRID_EDGE
-
-    def highlight_probe(self, row):
-        """A pixel line inside data row `row` (0 the first) above its text."""
-        return self.text_top + row * self.row_pitch - 2
-
-
-def text_bands(screen, window):
-    top = GRID[1]
-    lines = screen.lines(window, GRID[0] + GRID_EDGE, top, GRID[2] - 2 * GRID_EDGE,
-                         GRID[3] - GRID_EDGE)
-    bands, start = [], None
-    for offset, line in enumerate(lines + [b"\0\0\0\0"]):
-        text = screen.colours(line) >= TEXT_COLOURS
-        if text and start is None:
-            start = offset
-        elif not text and start is not None:
-            bands.append((top + start, offset - start))
-            start = None
-    return bands
-
-
-def learn_layout(screen, window):
-    bands = text_bands(screen, window)
-    if len(bands) < 3:
-        fail(f"the 10-order grid shows no title and two rows of text where expected ({bands})")
-    (_, _), (text_top, text_height), (second_top, _) = bands[:3]
-    layout = Layout(text_top, text_height, second_top - text_top, 0)
-    probe = screen.lines(window, layout.left, layout.highlight_probe(0), layout.width, 1)[0]
-    layout.highlight = screen.commonest_colour(probe)
-    return layout
 
 
 # ----------------------------------------------------------------------------------------------
 # One program run.
-
-
-@dataclass
-class Case:
-    engine: str  # "SQLite" or "server"
-    link: Link
-    orders: int
-    folder: str = ""  # the working folder: the sample file, or the service file
-    environment: dict = field(default_factory=dict)
-    bare_conninfo: str = ""  # for the COPY loop; empty on SQLite
-
-    @property
-    def name(self):
-        return f"{self.engine}, {self.link.name}" if self.engine == "server" else self.engine
 
 
 @dataclass
@@ -329,97 +83,8 @@ class Run:
     refresh: float = None  # from the click on Refresh to the grid answering
 
 
-def cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
-
-
-def memory(pid):
-    values = {}
-    with open(f"/proc/{pid}/status") as status:
-        for line in status:
-            name, _, rest = line.partition(":")
-            if name in ("VmRSS", "VmHWM"):
-                values[name] = int(rest.split()[0]) * 1024
-    return values["VmRSS"], values["VmHWM"]
-
-
-class ProgramRun:
-    def __init__(self, screen, display_name, program, case):
-        self.screen, self.case = screen, case
-        environment = opening.program_environment(display_name)
-        environment = {key: value for key, value in environment.items()
-                       if not key.startswith("PG")}
-        environment.update(case.environment)
-        self.errors = tempfile.TemporaryFile()
-        screen.forget_events()
-        self.start = time.monotonic()
-        self.process = subprocess.Popen([program], cwd=case.folder, env=environment,
-                                        stdout=subprocess.DEVNULL, stderr=self.errors)
-        self.window = None
-
-    def stop(self):
-        if self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.errors.close()
-
-    def alive(self):
-        if self.process.poll() is not None:
-            self.errors.seek(0)
-            fail(f"the program ended (status {self.process.returncode}): "
-                 f"{self.errors.read().decode(errors='replace').strip()[-2000:]}")
-
-    def deadline(self):
-        return time.monotonic() + TIMEOUT_SECONDS
-
-    def wait_for_window(self):
-        self.window = self.screen.wait_for_main_window(self.process, self.deadline())
-
-    def wait_for_first_row(self, layout):
-        deadline = self.deadline()
-        while time.monotonic() < deadline:
-            try:
-                lines = self.screen.lines(self.window, layout.left, layout.text_top, layout.width,
-                                          layout.text_height)
-            except Exception:  # the window is not viewable for a moment
-                lines = []
-            if sum(self.screen.colours(line) >= TEXT_COLOURS for line in lines) >= 2:
-                return time.monotonic() - self.start
-            self.alive()
-            time.sleep(POLL_SECONDS)
-        fail("no row was painted")
-
-    def visible_rows(self, layout):
-        top = layout.text_top - 4
-        return b"".join(self.screen.lines(self.window, layout.left, top, CHANGE_WIDTH,
-                                          layout.bottom - top))
-
-    def wait_for_change_and_settle(self, layout, before):
-        """The time of the last change of the visible rows, once they have settled: unchanged
-        for a moment while the program used (almost) no processor time."""
-        deadline = self.deadline()
-        last_change, last_image = None, before
-        watched_since, cpu_then = time.monotonic(), cpu_seconds(self.process.pid)
-        while time.monotonic() < deadline:
-            self.alive()
-            image = self.visible_rows(layout)
-            now = time.monotonic()
-            if image != last_image:
-                last_change, last_image = now, image
-                watched_since, cpu_then = now, cpu_seconds(self.process.pid)
-            elif last_change is not None and now - watched_since >= SETTLE_SECONDS:
-                cpu_now = cpu_seconds(self.process.pid)
-                if cpu_now - cpu_then <= IDLE_SHARE * (now - watched_since):
-                    return last_change, last_image
-                watched_since, cpu_then = now, cpu_now  # still busy: watch on
-            time.sleep(CHANGE_POLL_SECONDS)
-        fail("the grid did not settle")
+class LastRowRun(ProgramRun):
+    """A run taken to its last row with Ctrl+End, and Refreshed."""
 
     def to_last_row(self, layout, picture):
         """Ctrl+End; the times from the start and from the key to the last order shown. Without
@@ -444,17 +109,6 @@ class ProgramRun:
             self.alive()
             time.sleep(CHANGE_POLL_SECONDS)
         fail("the grid never showed the last rows as it did in the warm-up")
-
-    def wait_for_idle(self):
-        """Until the program uses (almost) no processor time for a moment."""
-        deadline = self.deadline()
-        while time.monotonic() < deadline:
-            started, cpu_then = time.monotonic(), cpu_seconds(self.process.pid)
-            time.sleep(SETTLE_SECONDS)
-            used = cpu_seconds(self.process.pid) - cpu_then
-            if used <= IDLE_SHARE * (time.monotonic() - started):
-                return
-        fail("the program did not rest")
 
     def check_last_row_current(self, layout):
         """Warns unless the highlighted row is the last row with text, as after Ctrl+End."""
@@ -497,7 +151,7 @@ class ProgramRun:
 
 
 def measure(screen, display_name, program, case, layout, picture, with_refresh, screenshots):
-    run = ProgramRun(screen, display_name, program, case)
+    run = LastRowRun(screen, display_name, program, case)
 
     def screenshot(moment):
         if screenshots:
@@ -523,30 +177,11 @@ def measure(screen, display_name, program, case, layout, picture, with_refresh, 
 
 def warm_up(screen, display_name, program, case, layout):
     """Runs the program once unmeasured; what its grid shows after Ctrl+End, once it rests."""
-    run = ProgramRun(screen, display_name, program, case)
+    run = LastRowRun(screen, display_name, program, case)
     try:
         run.wait_for_window()
         run.wait_for_first_row(layout)
         return run.to_last_row(layout, None)[2]
-    finally:
-        run.stop()
-
-
-def calibrate(screen, display_name, program, case):
-    run = ProgramRun(screen, display_name, program, case)
-    try:
-        run.wait_for_window()
-        # Settled: the whole window unchanged for a moment.
-        deadline, previous, since = run.deadline(), None, time.monotonic()
-        while time.monotonic() < deadline:
-            run.alive()
-            image = b"".join(screen.lines(run.window, *GRID))
-            if image != previous:
-                previous, since = image, time.monotonic()
-            elif time.monotonic() - since >= 1.0:
-                return learn_layout(screen, run.window)
-            time.sleep(0.05)
-        fail("the 10-order window did not settle")
     finally:
         run.stop()
 
@@ -570,28 +205,15 @@ def bare_seconds(bench, case):
     return benchmark["real_time"] * scale
 
 
-def median(values):
-    values = [value for value in values if value is not None]
-    return statistics.median(values) if values else None
-
-
-def seconds(value):
-    return "" if value is None else f"{value:.3f}"
-
-
-def megabytes(value):
-    return "" if value is None else f"{value / 1e6:.0f}"
-
-
 def print_table(cases, programs, results, bare, runs):
     print()
     print(f"Medians of {runs} runs; seconds, memory in MB (10^6 bytes). "
           "\"beyond 10\": less the same program on the 10-order table of the same engine and link.")
     print()
-    print("| program | engine, link | orders | first row | first row beyond 10 | "
-          "last row beyond 10 | bare loop | last / bare | Ctrl+End to last row | "
-          "VmRSS | VmRSS beyond 10 | VmHWM | Refresh answered |")
-    print("|---|---|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|--:|")
+    print(table_row(["program", "engine, link", "orders", "first row", "first row beyond 10",
+                     "last row beyond 10", "bare loop", "last / bare", "Ctrl+End to last row",
+                     "VmRSS", "VmRSS beyond 10", "VmHWM", "Refresh answered"]))
+    print(table_rule("<<" + ">" * 11))
     for label in programs:
         for case in cases:
             tiny = next(other for other in cases
@@ -602,18 +224,18 @@ def print_table(cases, programs, results, bare, runs):
             last = median(run.last for run in mine)
             rss = median(run.rss for run in mine)
             base_rss = median(run.rss for run in base)
-            beyond_first = beyond_last = bare_median = ratio = beyond_rss = None
+            beyond_first = beyond_last = bare_median = beyond_rss = None
             if case is not tiny:
                 beyond_first, beyond_last = first - base_first, last - base_first
                 bare_median = median(bare[id(case)])
-                ratio = beyond_last / bare_median
                 beyond_rss = rss - base_rss
-            print(f"| {label or 'orders'} | {case.name} | {case.orders:,} | {seconds(first)} | "
-                  f"{seconds(beyond_first)} | {seconds(beyond_last)} | {seconds(bare_median)} | "
-                  f"{'' if ratio is None else f'{ratio:.2f}'} | "
-                  f"{seconds(median(run.after_key for run in mine))} | {megabytes(rss)} | "
-                  f"{megabytes(beyond_rss)} | {megabytes(median(run.hwm for run in mine))} | "
-                  f"{seconds(median(run.refresh for run in mine))} |")
+            print(table_row([
+                label or "orders", case.name, f"{case.orders:,}", seconds(first),
+                seconds(beyond_first), seconds(beyond_last), seconds(bare_median),
+                ratio(beyond_last, bare_median), seconds(median(run.after_key for run in mine)),
+                megabytes(rss), megabytes(beyond_rss),
+                megabytes(median(run.hwm for run in mine)),
+                seconds(median(run.refresh for run in mine))]))
     print()
     print("first row: from the program's start to its first data row painted. last row: from the "
           "start to the last order shown after Ctrl+End (pressed once the first row is painted). "
@@ -637,17 +259,14 @@ def print_table(cases, programs, results, bare, runs):
 # ----------------------------------------------------------------------------------------------
 
 
-def counts(text):
-    return [int(item.replace("_", "")) for item in text.split(",") if item.strip()]
-
-
 def parse_arguments():
     build = os.path.join(ROOT, "build")
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--orders", type=counts, default=counts("100000,1000000,3000000"),
+    parser.add_argument("--orders", type=order_counts,
+                        default=order_counts("100000,1000000,3000000"),
                         help="SQLite order counts (comma-separated)")
-    parser.add_argument("--server-orders", type=counts, default=counts("1000000"))
-    parser.add_argument("--slow-orders", type=counts, default=counts("1000000"))
+    parser.add_argument("--server-orders", type=order_counts, default=order_counts("1000000"))
+    parser.add_argument("--slow-orders", type=order_counts, default=order_counts("1000000"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--program", default=os.path.join(build, "src/app/orders"))
     parser.add_argument("--server-program",
@@ -691,7 +310,7 @@ def sqlite_cases(arguments, scratch):
     for orders in [TINY_ORDERS] + arguments.orders:
         folder = os.path.join(scratch, f"sqlite-{orders}")
         os.makedirs(folder)
-        os.symlink(opening.sample_file(arguments.sample_tool, orders),
+        os.symlink(sample_file(arguments.sample_tool, orders),
                    os.path.join(folder, "Northwind.mdb"))
         cases.append(Case("SQLite", Link("local file"), orders, folder))
     return cases
@@ -731,7 +350,7 @@ def main():
                 cases += [server_case(server, slow, orders, scratch)
                           for orders in [TINY_ORDERS] + slow_orders]
 
-        xvfb, display_name = opening.start_display()
+        xvfb, display_name = start_display()
         services.add(lambda: (xvfb.terminate(), xvfb.wait()))
         screen = Screen(display_name)
         layout = calibrate(screen, display_name, arguments.program, cases[0])

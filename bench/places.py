@@ -4,8 +4,8 @@ goes unpainted meanwhile, as seen from outside the program.
 The built program is started on a virtual display (Xvfb, no window manager, no accessibility bus)
 on SQLite sample files made by the sample tool, and watched through its pixels as first_rows.py
 watches it (the grid's place and its rows' text bands are learnt the same way, from a 10-order
-file). Each scenario below starts the program afresh, so that every action comes at the moment a
-user is most likely to wait:
+file: benchlib/grid.py). Each scenario below starts the program afresh, so that every action
+comes at the moment a user is most likely to wait:
 
 - open: from the program's start to the first data row painted with text.
 - Ctrl+End: pressed (XTest) as soon as the first row is painted.
@@ -57,7 +57,6 @@ import argparse
 import os
 import shutil
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -69,14 +68,15 @@ from Xlib import display as xdisplay
 from Xlib.ext import xtest
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import first_rows as rows  # noqa: E402  (its screen, layout and program runs)
-import whole_program_open as opening  # noqa: E402  (its display)
+from benchlib.grid import (  # noqa: E402
+    CHANGE_WIDTH, GRID, NAVIGATOR_BUTTONS, NAVIGATOR_HEIGHT, Case, ProgramRun, calibrate)
+from benchlib.postgres import Link  # noqa: E402
+from benchlib.report import median, milliseconds, ratio, table_row, table_rule  # noqa: E402
+from benchlib.samples import TINY_ORDERS, order_counts  # noqa: E402
+from benchlib.screen import Screen  # noqa: E402
+from benchlib.services import Services, fail, start_display  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-TINY_ORDERS = rows.TINY_ORDERS
-GRID = rows.GRID
-
 # The pixel column down the middle of the grid's vertical scroll bar, and its groove between the
 # arrow buttons (the style's buttons are as long as the bar is wide): window coordinates.
 BAR_X = GRID[0] + GRID[2] - 10
@@ -111,10 +111,6 @@ ACTIONS = [
     ("refresh-end", "Ctrl+End after Refresh"),
 ]
 SCENARIOS = ["end", "middle", "bottom", "refresh"]  # each a fresh start; each also times the open
-
-
-def fail(message):
-    raise SystemExit(f"places: {message}")
 
 
 # ----------------------------------------------------------------------------------------------
@@ -268,7 +264,7 @@ class Watch:
 
     def __init__(self, screen, display_name, program, case, layout, probe):
         self.screen, self.layout, self.probe, self.case = screen, layout, probe, case
-        self.run = rows.ProgramRun(screen, display_name, program, case)
+        self.run = ProgramRun(screen, display_name, program, case)
         # The rows wholly on screen: the last one shown may be cut by the horizontal bar, and is
         # left empty when the last order is current.
         self.slots = (layout.bottom - layout.text_top + 4) // layout.row_pitch
@@ -292,7 +288,7 @@ class Watch:
 
     def rows_with_text(self, image):
         """Which row slots of a `visible` picture hold text."""
-        stride = rows.CHANGE_WIDTH * 4
+        stride = CHANGE_WIDTH * 4
         top = self.layout.text_top - 4  # where `visible` starts
         found = []
         for slot in range(self.slots):
@@ -406,10 +402,10 @@ class Watch:
         if self.highlighted_row() != 0:
             fail("Refresh is timed with the first order current")
         geometry = self.run.window.get_geometry()
-        button_width = geometry.width / rows.NAVIGATOR_BUTTONS
+        button_width = geometry.width / NAVIGATOR_BUTTONS
         clicked = time.monotonic()
         self.screen.click(self.run.window, int(geometry.width - button_width / 2),
-                          rows.NAVIGATOR_HEIGHT // 2)
+                          NAVIGATOR_HEIGHT // 2)
         # The clicks that come while the program waits are dropped: the next one may be taken.
         deadline, target, last_click = self.deadline(), 1, 0.0
         blank = False
@@ -468,47 +464,30 @@ def run_scenario(scenario, screen, display_name, program, case, layout, probe, d
 # The report.
 
 
-def median(values):
-    values = [value for value in values if value is not None]
-    return statistics.median(values) if values else None
-
-
-def milliseconds(value):
-    return "-" if value is None else f"{value * 1000:.0f}"
-
-
-def ratio(new, old):
-    return "" if new is None or old is None or old <= 0 else f"{new / old:.2f}"
-
-
 def print_table(sizes, programs, results, runs, drag_after):
     labels = list(programs)
     print()
     print(f"Medians of {runs} runs, in milliseconds. wait: from the action to its rows painted; "
           "unpainted: the longest the window went without painting during the action.")
     print()
-    header = "| action | orders |"
-    rule = "|---|--:|"
+    titles = ["action", "orders"]
     for what in ("wait", "unpainted"):
-        for label in labels:
-            header += f" {what}, {label} |"
-            rule += "--:|"
+        titles += [f"{what}, {label}" for label in labels]
         if len(labels) == 2:
-            header += f" {what}, {labels[1]} / {labels[0]} |"
-            rule += "--:|"
-    print(header)
-    print(rule)
+            titles.append(f"{what}, {labels[1]} / {labels[0]}")
+    print(table_row(titles))
+    print(table_rule("<" + ">" * (len(titles) - 1)))
     for action, title in ACTIONS:
         for orders in sizes:
-            line = f"| {title} | {orders:,} |"
+            cells = [title, f"{orders:,}"]
             for what in ("wait", "gap"):
                 values = [median(getattr(measure, what)
                                  for measure in results[label][orders][action])
                           for label in labels]
-                line += "".join(f" {milliseconds(value)} |" for value in values)
+                cells += [milliseconds(value) for value in values]
                 if len(labels) == 2:
-                    line += f" {ratio(values[1], values[0])} |"
-            print(line)
+                    cells.append(ratio(values[1], values[0]))
+            print(table_row(cells))
     print()
     print("open: from the program's start to its first row painted (unpainted: from its window's "
           "map; -: the first row came before the helper's first cycle), in every scenario's start. Ctrl+End: pressed as soon as the first row is painted; "
@@ -541,14 +520,10 @@ def print_table(sizes, programs, results, runs, drag_after):
 # ----------------------------------------------------------------------------------------------
 
 
-def counts(text):
-    return [int(item.replace("_", "")) for item in text.split(",") if item.strip()]
-
-
 def parse_arguments():
     build = os.path.join(ROOT, "build")
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
-    parser.add_argument("--orders", type=counts, default=counts("1000000,5000000"),
+    parser.add_argument("--orders", type=order_counts, default=order_counts("1000000,5000000"),
                         help="SQLite order counts (comma-separated)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--program", default=os.path.join(build, "src/app/orders"))
@@ -585,7 +560,7 @@ def sample_case(tool, samples, scratch, orders, name=None):
     folder = os.path.join(scratch, name or f"sqlite-{orders}")
     os.makedirs(folder)
     os.symlink(path, os.path.join(folder, "Northwind.mdb"))
-    return rows.Case("SQLite", rows.Link("local file"), orders, folder)
+    return Case("SQLite", Link("local file"), orders, folder)
 
 
 def main():
@@ -593,7 +568,7 @@ def main():
         probe_main(sys.argv[2], PROBE_PLACE)
         return
     arguments = parse_arguments()
-    services = rows.Services()
+    services = Services()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
     signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
     scratch = tempfile.mkdtemp(prefix="orders-places.")
@@ -606,11 +581,11 @@ def main():
         cases = {orders: sample_case(arguments.sample_tool, samples, scratch, orders)
                  for orders in arguments.orders}
 
-        xvfb, display_name = opening.start_display()
+        xvfb, display_name = start_display()
         services.add(lambda: (xvfb.terminate(), xvfb.wait()))
-        screen = rows.Screen(display_name)
+        screen = Screen(display_name)
         # The calibration waits for a still window: the helper's window would never let it be.
-        layout = rows.calibrate(screen, display_name, arguments.program, tiny)
+        layout = calibrate(screen, display_name, arguments.program, tiny)
         probe = Probe(services, display_name, scratch)
 
         programs = {"orders": arguments.program}

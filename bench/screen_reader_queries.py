@@ -8,20 +8,14 @@ program's own processor time (user and system, from /proc) and the wall time per
 milliseconds, once with the first order current and once after the grid has scrolled to the last
 order: one line `when|query|cpu|wall` per query.
 """
-import os
 import subprocess
 import sys
 import time
 
 import pyatspi
 
-TICKS_PER_SECOND = os.sysconf("SC_CLK_TCK")
-
-
-def program_cpu_seconds(pid):
-    with open(f"/proc/{pid}/stat") as stat:
-        fields = stat.read().rsplit(")", 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / TICKS_PER_SECOND
+sys.dont_write_bytecode = True  # no cache files in the source tree
+from benchlib.readings import cpu_seconds  # noqa: E402
 
 
 def orders_window():
@@ -85,12 +79,12 @@ def queries(window):
 def measure(pid, window, repeats, when):
     for name, query in queries(window):
         query()  # the first answer may build what later ones reuse
-        cpu_before = program_cpu_seconds(pid)
+        cpu_before = cpu_seconds(pid)
         wall_before = time.monotonic()
         for _ in range(repeats):
             query()
         wall = (time.monotonic() - wall_before) / repeats
-        cpu = (program_cpu_seconds(pid) - cpu_before) / repeats
+        cpu = (cpu_seconds(pid) - cpu_before) / repeats
         print(f"{when}|{name}|{cpu * 1000:.1f}|{wall * 1000:.1f}")
 
 
@@ -102,10 +96,10 @@ def scroll_to_last_order(window):
     # The first read after the move: what a screen reader asks as soon as the grid has scrolled.
     time.sleep(0.5)
     started = time.monotonic()
-    cpu_before = program_cpu_seconds(pid_argument)
+    cpu_before = cpu_seconds(pid_argument)
     table.queryTable().getAccessibleAt(0, 0).name
     print(f"after scrolling|first read|"
-          f"{(program_cpu_seconds(pid_argument) - cpu_before) * 1000:.1f}|"
+          f"{(cpu_seconds(pid_argument) - cpu_before) * 1000:.1f}|"
           f"{(time.monotonic() - started) * 1000:.1f}")
 
 

@@ -17,7 +17,6 @@ import json
 import os
 import select
 import signal
-import statistics
 import subprocess
 import sys
 import tempfile
@@ -25,45 +24,12 @@ import time
 
 from Xlib import X, display as xdisplay
 
-TINY_ORDERS = 10
+sys.dont_write_bytecode = True  # no cache files in the source tree
+from benchlib.report import median  # noqa: E402
+from benchlib.samples import TINY_ORDERS, sample_file  # noqa: E402
+from benchlib.services import program_environment, start_display  # noqa: E402
+
 WINDOW_TIMEOUT_SECONDS = 120
-
-
-def sample_file(tool, orders):
-    """The sample file the in-process benchmarks use too, made once."""
-    path = f"/tmp/orders-bench-{orders}.mdb"
-    if not os.path.exists(path):
-        subprocess.run([tool, "--output", path, "--orders", str(orders)], check=True,
-                       stdout=subprocess.DEVNULL)
-    return path
-
-
-def start_display():
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-         "-noreset"],
-        pass_fds=[write_end], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    number = b""
-    while not number.endswith(b"\n"):
-        ready, _, _ = select.select([read_end], [], [], 30)
-        if not ready:
-            server.kill()
-            sys.exit("the virtual display did not start")
-        chunk = os.read(read_end, 16)
-        if not chunk:
-            break
-        number += chunk
-    os.close(read_end)
-    return server, ":" + number.decode().strip()
-
-
-def program_environment(display_name):
-    environment = {key: value for key, value in os.environ.items()
-                   if not key.startswith(("DBUS_", "QT_", "AT_SPI"))}
-    environment.update(DISPLAY=display_name, QT_QPA_PLATFORM="xcb", NO_AT_BRIDGE="1")
-    return environment
 
 
 def wait_for_main_window(connection, deadline):
@@ -107,8 +73,8 @@ def bare_loop_seconds(bench, orders):
 
 def report(label, runs):
     """Prints the median of each run's (elapsed, processor) seconds and returns both medians."""
-    elapsed = statistics.median(run[0] for run in runs)
-    processor = statistics.median(run[1] for run in runs)
+    elapsed = median(run[0] for run in runs)
+    processor = median(run[1] for run in runs)
     print(f"{label}: {elapsed:.3f} s elapsed, {processor:.3f} s processor "
           f"(elapsed runs {', '.join(f'{run[0]:.3f}' for run in runs)})")
     return elapsed, processor
