@@ -5,9 +5,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 40
-checksum_before="$(sha256sum <"$work/Northwind.mdb")"
-start_program orders
-wait_window Form1 >/dev/null
+remember_database
+start_orders_window
 
 # Reads the windows through the accessibility bus, clicks with xdotool as a user does, and reads
 # the database file with a connection of its own.
@@ -63,4 +62,4 @@ PY
 /usr/bin/python3 "$work/drill-down.py" "$work/Northwind.mdb" "$here" || fail "the order-details window did not show the order's lines"
 
 close_details_then_orders_window
-[ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the database file changed"
+expect_database_unchanged

@@ -15,7 +15,7 @@ make_hostile_file() {
   rm -f "$work/Northwind.mdb"
   make_sample_database 40
   sqlite3 "$work/Northwind.mdb" "$1" || fail "the hostile file could not be made"
-  checksum_before="$(sha256sum <"$work/Northwind.mdb")"
+  remember_database
 }
 
 # Sends SIGTERM and checks that the program ends normally within a generous bound (the goal is
@@ -32,8 +32,7 @@ end_session_and_expect_prompt_exit() {
   ended="$(date +%s%N)"
   echo "$1: the program ended $(((ended - started) / 1000000)) ms after SIGTERM"
   expect_exit_code 0
-  [ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] ||
-    fail "the database file changed ($1)"
+  expect_database_unchanged "$1"
 }
 
 # The orders are a view whose recursive query never yields a row: the open at start-up never
@@ -54,8 +53,7 @@ make_hostile_file "CREATE TABLE numbers (i INTEGER);
     WHERE i < 40000) SELECT i FROM n;
   CREATE TRIGGER busy AFTER INSERT ON \"訂貨主檔\" BEGIN
     SELECT count(*) FROM numbers a, numbers b WHERE a.i + b.i = 0; END;"
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 cat >"$work/post-new-order.py" <<'PY'
 import sys
 import time
@@ -80,8 +78,7 @@ expect_error_line "The wait was stopped" "nothing was stored (interrupted)"
 # of them would take 800 MB, read once).
 make_hostile_file "ALTER TABLE \"訂貨主檔\" ADD COLUMN \"附件\" BLOB
   GENERATED ALWAYS AS (zeroblob(20000000)) VIRTUAL;"
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 expect_showing "Form1,"
 peak_kb="$(awk '/^VmHWM:/ {print $2}' "/proc/$program_pid/status")"
 [ "$peak_kb" -lt 400000 ] || fail "the program held $peak_kb kB at its peak"

@@ -4,10 +4,8 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 40
-checksum_before="$(sha256sum <"$work/Northwind.mdb")"
-start_program orders
-
-wait_window Form1 >/dev/null
+remember_database
+start_orders_window
 expect_showing "Form1,"
 # Only the icon's first numbers are fetched (-len): the whole of it is some megabytes of text.
 window="$(xdotool search --onlyvisible --name '^Form1$' | head -n1)"
@@ -15,6 +13,5 @@ icon="$(xprop -len 16 -id "$window" _NET_WM_ICON)"
 expect_contains "$icon" "_NET_WM_ICON(CARDINAL) = "
 close_window Form1
 expect_exit_code 0
-[ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the database file changed"
-[ "$(sqlite3 "$work/Northwind.mdb" 'PRAGMA integrity_check;')" = "ok" ] ||
-  fail "the database file is damaged"
+expect_database_unchanged
+expect_database_intact

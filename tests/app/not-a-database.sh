@@ -4,7 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 printf 'These are notes about orders, not a database.\n' >"$work/Northwind.mdb"
-checksum_before="$(sha256sum <"$work/Northwind.mdb")"
+remember_database
 start_program orders
 expect_error_box_then_orders_window Orders "$work/Northwind.mdb"
-[ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the file was changed"
+expect_database_unchanged

@@ -124,6 +124,29 @@ make_sample_database() {
   "$sample_database_tool" --output "$work/Northwind.mdb" --orders "${1:-40}" >/dev/null
 }
 
+# Starts the program as `start_program orders` does and waits for its orders window.
+start_orders_window() {
+  start_program orders "$@"
+  wait_window Form1 >/dev/null
+}
+
+# Notes the database file's checksum, for `expect_database_unchanged`.
+remember_database() {
+  checksum_before="$(sha256sum <"$work/Northwind.mdb")"
+}
+
+# The database file is byte for byte as `remember_database` found it; `what` names the case.
+expect_database_unchanged() {
+  [ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] ||
+    fail "the database file changed${1:+ ($1)}"
+}
+
+# SQLite finds the database file whole.
+expect_database_intact() {
+  [ "$(sqlite3 "$work/Northwind.mdb" 'PRAGMA integrity_check;')" = "ok" ] ||
+    fail "the database file is damaged"
+}
+
 # Waits for the window `name` and prints the texts it shows.
 wait_window() {
   /usr/bin/python3 "$here/desktop.py" wait-window "$program_name" "$1" ||

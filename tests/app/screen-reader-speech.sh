@@ -30,8 +30,7 @@ Speech(sys.argv[2]).wait_for('that it is on', ['Screen reader on'])
 }
 
 start_screen_reader
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 
 cat >"$work/speech.py" <<'PY'
 import subprocess

@@ -7,8 +7,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 40
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 
 cat >"$work/screen-reader.py" <<'PY'
 import sys

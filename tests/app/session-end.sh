@@ -5,15 +5,12 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 40
-checksum_before="$(sha256sum <"$work/Northwind.mdb")"
-start_program orders
-
-wait_window Form1 >/dev/null
+remember_database
+start_orders_window
 kill -TERM "$program_pid"
 expect_exit_code 0
-[ "$(sha256sum <"$work/Northwind.mdb")" = "$checksum_before" ] || fail "the database file changed"
-[ "$(sqlite3 "$work/Northwind.mdb" 'PRAGMA integrity_check;')" = "ok" ] ||
-  fail "the database file is damaged"
+expect_database_unchanged
+expect_database_intact
 
 # No database: the start-up error box is on screen when the session ends.
 rm -f "$work/Northwind.mdb"

@@ -4,8 +4,7 @@
 source "$(dirname "${BASH_SOURCE[0]}")/scenario.sh"
 start_display
 make_sample_database 60
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 
 read -r grid_x grid_y grid_width grid_height first_order < <(/usr/bin/python3 "$here/desktop.py" grid orders Form1) ||
   fail "no grid in the orders window"

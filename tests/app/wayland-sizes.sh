@@ -45,8 +45,7 @@ describe("Form2", details)
 PY
 
 # The program on the X desktop.
-start_program orders
-wait_window Form1 >/dev/null
+start_orders_window
 /usr/bin/python3 "$work/sizes.py" "$here" >"$work/sizes-x.txt" || fail "could not read the sizes on X"
 kill "$program_pid"
 wait "$program_pid" 2>/dev/null || true
