@@ -46,25 +46,23 @@ usage: first_rows.py [--orders N,N,..] [--server-orders N,..] [--slow-orders N,.
 import argparse
 import json
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 from dataclasses import dataclass
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 from benchlib.grid import (  # noqa: E402
     CHANGE_POLL_SECONDS, NAVIGATOR_BUTTONS, NAVIGATOR_HEIGHT, TEXT_COLOURS, ProgramRun, Case,
-    calibrate)
+    calibrate, sqlite_case)
 from benchlib.postgres import Link, server_conninfo, start_server, start_slow_link  # noqa: E402
 from benchlib.postgres import write_server_orders  # noqa: E402
 from benchlib.readings import memory  # noqa: E402
 from benchlib.report import median, megabytes, ratio, seconds, table_row, table_rule  # noqa: E402
 from benchlib.samples import TINY_ORDERS, order_counts, sample_file  # noqa: E402
 from benchlib.screen import POLL_SECONDS, Screen  # noqa: E402
-from benchlib.services import Services, fail, run_quietly, start_display  # noqa: E402
+from benchlib.services import fail, run_quietly, start_display_service  # noqa: E402
+from benchlib.services import start_services  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -306,14 +304,9 @@ def parse_arguments():
 
 
 def sqlite_cases(arguments, scratch):
-    cases = []
-    for orders in [TINY_ORDERS] + arguments.orders:
-        folder = os.path.join(scratch, f"sqlite-{orders}")
-        os.makedirs(folder)
-        os.symlink(sample_file(arguments.sample_tool, orders),
-                   os.path.join(folder, "Northwind.mdb"))
-        cases.append(Case("SQLite", Link("local file"), orders, folder))
-    return cases
+    return [sqlite_case(sample_file(arguments.sample_tool, orders), orders,
+                        os.path.join(scratch, f"sqlite-{orders}"))
+            for orders in [TINY_ORDERS] + arguments.orders]
 
 
 def server_case(server, link, orders, scratch):
@@ -328,11 +321,7 @@ def server_case(server, link, orders, scratch):
 
 def main():
     arguments = parse_arguments()
-    services = Services()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
-    scratch = tempfile.mkdtemp(prefix="orders-first-rows.")
-    services.add(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    services, scratch = start_services("orders-first-rows.")
     slow = None
     try:
         cases = sqlite_cases(arguments, scratch)
@@ -350,8 +339,7 @@ def main():
                 cases += [server_case(server, slow, orders, scratch)
                           for orders in [TINY_ORDERS] + slow_orders]
 
-        xvfb, display_name = start_display()
-        services.add(lambda: (xvfb.terminate(), xvfb.wait()))
+        display_name = start_display_service(services)
         screen = Screen(display_name)
         layout = calibrate(screen, display_name, arguments.program, cases[0])
 

@@ -55,11 +55,8 @@ usage: places.py [--orders N,N,..] [--runs N] [--program P] [--before P] [--samp
 
 import argparse
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 import time
 from dataclasses import dataclass, field
 
@@ -69,12 +66,11 @@ from Xlib.ext import xtest
 
 sys.dont_write_bytecode = True  # no cache files in the source tree
 from benchlib.grid import (  # noqa: E402
-    CHANGE_WIDTH, GRID, NAVIGATOR_BUTTONS, NAVIGATOR_HEIGHT, Case, ProgramRun, calibrate)
-from benchlib.postgres import Link  # noqa: E402
+    CHANGE_WIDTH, GRID, NAVIGATOR_BUTTONS, NAVIGATOR_HEIGHT, ProgramRun, calibrate, sqlite_case)
 from benchlib.report import median, milliseconds, ratio, table_row, table_rule  # noqa: E402
 from benchlib.samples import TINY_ORDERS, order_counts  # noqa: E402
 from benchlib.screen import Screen  # noqa: E402
-from benchlib.services import Services, fail, start_display  # noqa: E402
+from benchlib.services import fail, start_display_service, start_services  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 # The pixel column down the middle of the grid's vertical scroll bar, and its groove between the
@@ -557,10 +553,7 @@ def sample_case(tool, samples, scratch, orders, name=None):
                        stdout=subprocess.DEVNULL)
         os.rename(path + ".part", path)
         print(f"made {orders:,} orders in {time.monotonic() - started:.0f} s", flush=True)
-    folder = os.path.join(scratch, name or f"sqlite-{orders}")
-    os.makedirs(folder)
-    os.symlink(path, os.path.join(folder, "Northwind.mdb"))
-    return Case("SQLite", Link("local file"), orders, folder)
+    return sqlite_case(path, orders, os.path.join(scratch, name or f"sqlite-{orders}"))
 
 
 def main():
@@ -568,11 +561,7 @@ def main():
         probe_main(sys.argv[2], PROBE_PLACE)
         return
     arguments = parse_arguments()
-    services = Services()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
-    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
-    scratch = tempfile.mkdtemp(prefix="orders-places.")
-    services.add(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    services, scratch = start_services("orders-places.")
     samples = arguments.samples or os.path.join(scratch, "samples")
     os.makedirs(samples, exist_ok=True)
     try:
@@ -581,8 +570,7 @@ def main():
         cases = {orders: sample_case(arguments.sample_tool, samples, scratch, orders)
                  for orders in arguments.orders}
 
-        xvfb, display_name = start_display()
-        services.add(lambda: (xvfb.terminate(), xvfb.wait()))
+        display_name = start_display_service(services)
         screen = Screen(display_name)
         # The calibration waits for a still window: the helper's window would never let it be.
         layout = calibrate(screen, display_name, arguments.program, tiny)

@@ -2,6 +2,7 @@
 settled 10-order window), and one run of the program on a case, waited on until its rows are
 painted, change and settle, or it rests."""
 
+import os
 import subprocess
 import tempfile
 import time
@@ -68,6 +69,13 @@ def learn_layout(screen, window):
     layout.highlight = screen.commonest_colour(probe)
     return layout
 
+
+
+def sqlite_case(sample_path, orders, folder):
+    """The program on a sample file, as Northwind.mdb in a working folder of its own."""
+    os.makedirs(folder)
+    os.symlink(sample_path, os.path.join(folder, "Northwind.mdb"))
+    return Case("SQLite", Link("local file"), orders, folder)
 
 
 @dataclass

@@ -3,8 +3,11 @@ and the environment a program is started in on that display."""
 
 import os
 import select
+import shutil
+import signal
 import subprocess
 import sys
+import tempfile
 
 
 def script_name():
@@ -29,6 +32,17 @@ class Services:
                 stopper()
             except Exception as problem:  # one failed stop must not keep the others running
                 print(f"{script_name()}: while stopping: {problem}", file=sys.stderr)
+
+
+def start_services(scratch_prefix):
+    """The stopper, and a scratch folder it removes. The system's request to end runs the
+    callers' `finally`, which stops what was started."""
+    services = Services()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(143))
+    signal.signal(signal.SIGHUP, lambda *_: sys.exit(129))
+    scratch = tempfile.mkdtemp(prefix=scratch_prefix)
+    services.add(lambda: shutil.rmtree(scratch, ignore_errors=True))
+    return services, scratch
 
 
 def run_quietly(command, **options):
@@ -58,6 +72,13 @@ def start_display():
         number += chunk
     os.close(read_end)
     return server, ":" + number.decode().strip()
+
+
+def start_display_service(services):
+    """A virtual display stopped with the other services: its name."""
+    server, display_name = start_display()
+    services.add(lambda: (server.terminate(), server.wait()))
+    return display_name
 
 
 def program_environment(display_name):
