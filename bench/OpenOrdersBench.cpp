@@ -10,7 +10,7 @@
 #include "BareSqliteLoop.h"
 #include "BenchDatabases.h"
 #include "OpenUntilRow.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 #ifdef ORDERS_BENCH_DATA_LAYER
 #include "data/ADOConnection.h"

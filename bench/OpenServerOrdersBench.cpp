@@ -14,7 +14,7 @@
 #include "BenchDatabases.h"
 #include "BenchServer.h"
 #include "OpenUntilRow.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 #ifdef ORDERS_BENCH_DATA_LAYER
 #include "data/ADOConnection.h"

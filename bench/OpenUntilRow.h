@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "BenchDatabases.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // From the open of the orders table to the values of one row there, at `place` (0 the first, 1
 // the last), as a user who opens the table, presses Ctrl+End or drops the thumb waits for them.

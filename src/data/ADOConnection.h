@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "core/Component.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace data {
 

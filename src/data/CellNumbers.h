@@ -3,8 +3,8 @@
 #include <QVariant>
 #include <optional>
 
-#include "db/CellValue.h"
-#include "db/ColumnDescription.h"
+#include "db/api/CellValue.h"
+#include "db/api/ColumnDescription.h"
 
 namespace data {
 

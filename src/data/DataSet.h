@@ -7,7 +7,7 @@
 #include "FieldTypes.h"
 #include "PendingRecord.h"
 #include "core/Component.h"
-#include "db/Cursor.h"
+#include "db/api/Cursor.h"
 
 namespace data {
 

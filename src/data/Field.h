@@ -5,8 +5,8 @@
 
 #include "FieldTypes.h"
 #include "core/Component.h"
-#include "db/CellValue.h"
-#include "db/ColumnDescription.h"
+#include "db/api/CellValue.h"
+#include "db/api/ColumnDescription.h"
 
 namespace data {
 

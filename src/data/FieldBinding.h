@@ -1,7 +1,7 @@
 #pragma once
 
 #include "FieldTypes.h"
-#include "db/ColumnDescription.h"
+#include "db/api/ColumnDescription.h"
 
 namespace data {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "FieldTypes.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace core {
 class TComponent;

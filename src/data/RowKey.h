@@ -3,8 +3,8 @@
 #include <QString>
 #include <vector>
 
-#include "db/CellValue.h"
-#include "db/Cursor.h"
+#include "db/api/CellValue.h"
+#include "db/api/Cursor.h"
 
 namespace data {
 

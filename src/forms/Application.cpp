@@ -16,7 +16,7 @@
 #include "SessionEnd.h"
 #include "ToolkitTranslations.h"
 #include "data/RegisterDataClasses.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace forms {
 

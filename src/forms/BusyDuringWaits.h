@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "db/WaitObserver.h"
+#include "db/api/WaitObserver.h"
 
 namespace forms {
 

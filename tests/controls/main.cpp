@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // Widget tests need a running application object; on the offscreen platform they need no
 // display, also when the test list is read before the tests run. The database layer is made ready

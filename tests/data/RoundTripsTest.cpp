@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "OrderDataTest.h"
-#include "db/RoundTrips.h"
+#include "db/api/RoundTrips.h"
 
 namespace {
 

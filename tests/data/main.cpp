@@ -2,7 +2,7 @@
 
 #include <QLocale>
 
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // The data layer needs the database layer ready, as the program has it from start-up to exit.
 int main(int argc, char** argv) {

@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 #include "GoogleTestSupport.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
-#include "db/CellValue.h"
-#include "db/TextArena.h"
+#include "db/api/CellValue.h"
+#include "db/store/TextArena.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "EngineDatabase.h"
 #include "EveryEngine.h"
 #include "TestDatabase.h"
-#include "db/ColumnDescription.h"
+#include "db/api/ColumnDescription.h"
 
 namespace {
 

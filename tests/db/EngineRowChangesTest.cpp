@@ -8,7 +8,7 @@
 #include "GoogleTestSupport.h"
 #include "RecordingWaitObserver.h"
 #include "TestDatabase.h"
-#include "db/CellValue.h"
+#include "db/api/CellValue.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
-#include "db/sqlite/DatabaseFile.h"
+#include "db/engines/sqlite/DatabaseFile.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <QFile>
 
 #include "TestDatabase.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "EveryEngine.h"
 #include "EveryRow.h"
 #include "TestDatabase.h"
-#include "db/CellValue.h"
+#include "db/api/CellValue.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <chrono>
 #include <functional>
 
-#include "db/WaitObserver.h"
+#include "db/api/WaitObserver.h"
 
 // Stands for the windows while it lives: counts what the waits of this thread tell it, runs
 // `onWaiting` on each call, and asks every wait to stop once `stop` is set.

@@ -2,7 +2,7 @@
 
 #include "EngineDatabase.h"
 #include "TestDatabase.h"
-#include "db/CellValue.h"
+#include "db/api/CellValue.h"
 
 namespace {
 

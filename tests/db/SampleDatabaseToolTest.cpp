@@ -9,7 +9,7 @@
 #include "GoogleTestSupport.h"
 #include "SampleTablesCheck.h"
 #include "SampleToolRun.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 #ifdef SAMPLE_DATABASE_TOOL
 

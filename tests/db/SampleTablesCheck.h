@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EngineDatabase.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // Checks that the sample tool's two tables, with `orderCount` orders, read on `connection` as
 // the program's fields expect them: names, types, sizes, the first order number, and rows that

@@ -8,7 +8,7 @@
 #include "GoogleTestSupport.h"
 #include "StandardErrorCapture.h"
 #include "TestDatabase.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
 #include "TestServer.h"
-#include "db/Connection.h"
-#include "db/StoredDateTime.h"
+#include "db/api/Connection.h"
+#include "db/values/StoredDateTime.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "db/Cursor.h"
+#include "db/api/Cursor.h"
 
 // Rows enough for several pages, each marked with the generation of the change that wrote it
 // last; another user marks every row with a new generation in one transaction after another.

@@ -9,7 +9,7 @@
 
 #include "GoogleTestSupport.h"
 #include "core/Exception.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // A real SQLite file in a fresh temporary folder, with a raw handle of its own that plays the
 // part of another program using the same file.

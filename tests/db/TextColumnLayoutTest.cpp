@@ -7,7 +7,7 @@
 #include "EveryRow.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
-#include "db/CellValue.h"
+#include "db/api/CellValue.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QString>
 #include <cmath>
 
-#include "db/CellValue.h"
+#include "db/api/CellValue.h"
 
 // Whether two cells hold the same value in the same kind; NaN is the same as NaN.
 inline bool SameKindAndValue(const db::CellValue& first, const db::CellValue& second) {

@@ -2,7 +2,7 @@
 // survive.
 
 #include "BrokenProperty.h"
-#include "db/ConnectionString.h"
+#include "db/api/ConnectionString.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t size) {
   const db::ConnectionString any(FuzzText(data, size));

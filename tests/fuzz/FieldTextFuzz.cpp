@@ -17,7 +17,7 @@
 #include "data/FloatField.h"
 #include "data/IntegerFields.h"
 #include "data/WideStringField.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 
 #include "BrokenProperty.h"
 #include "CellValues.h"
-#include "db/postgres/CopiedRows.h"
-#include "db/postgres/ServerTypes.h"
-#include "db/postgres/ServerValues.h"
+#include "db/engines/postgres/CopiedRows.h"
+#include "db/engines/postgres/ServerTypes.h"
+#include "db/engines/postgres/ServerValues.h"
 
 namespace {
 

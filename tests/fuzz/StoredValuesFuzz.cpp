@@ -11,7 +11,7 @@
 #include "BrokenProperty.h"
 #include "CellValues.h"
 #include "SqliteFile.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "controls/RegisterControlClasses.h"
 #include "data/DatabaseError.h"
 #include "data/RegisterDataClasses.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 #include "forms/Form.h"
 #include "forms/ReadError.h"
 

@@ -19,7 +19,7 @@
 #include "OrdersTable.h"
 #include "StoredOrders.h"
 #include "TestServer.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "OrdersTable.h"
 #include "StoredOrders.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 enum class Engine { Sqlite, Postgres };
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <memory>
 
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 // A table's cursor once every row is in: a large table's rows otherwise go on arriving in the
 // background after the open. A failure of that fetch is thrown.

@@ -4,7 +4,7 @@
 
 #include <stdexcept>
 
-#include "db/sqlite/SqliteHandles.h"
+#include "db/engines/sqlite/SqliteHandles.h"
 
 namespace test_support {
 

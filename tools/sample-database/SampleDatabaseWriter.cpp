@@ -8,7 +8,7 @@
 #include <string>
 
 #include "SampleGenerator.h"
-#include "db/sqlite/SqliteHandles.h"
+#include "db/engines/sqlite/SqliteHandles.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include "FaultRelay.h"
 #include "LostChange.h"
 #include "TestServer.h"
-#include "db/Connection.h"
-#include "db/postgres/ServerWait.h"
+#include "db/api/Connection.h"
+#include "db/engines/postgres/ServerWait.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <string>
 
 #include "TestServer.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 constexpr int kCustomer = 1;  // 客戶編號
 constexpr int kShipName = 4;  // 收貨人

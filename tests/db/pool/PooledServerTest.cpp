@@ -11,13 +11,13 @@
 #include <stdexcept>
 
 #include "EngineDatabase.h"
+#include "EveryRow.h"
 #include "GoogleTestSupport.h"
 #include "TestDatabase.h"
-#include "EveryRow.h"
 #include "TestServer.h"
 #include "core/Exception.h"
-#include "db/Connection.h"
-#include "db/StoredDateTime.h"
+#include "db/api/Connection.h"
+#include "db/values/StoredDateTime.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "core/Exception.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) {

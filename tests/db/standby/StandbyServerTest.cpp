@@ -12,7 +12,7 @@
 
 #include "TestServer.h"
 #include "core/Exception.h"
-#include "db/Connection.h"
+#include "db/api/Connection.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "FaultRelay.h"
 #include "TestServer.h"
 #include "core/Exception.h"
-#include "db/Connection.h"
-#include "db/postgres/ServerWait.h"
+#include "db/api/Connection.h"
+#include "db/engines/postgres/ServerWait.h"
 #include "forms/Application.h"
 
 namespace {

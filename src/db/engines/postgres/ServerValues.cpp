@@ -1,0 +1,391 @@
+#include "ServerValues.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+#include "ServerTypes.h"
+#include "db/api/DatabaseError.h"
+#include "db/values/StoredDateTime.h"
+
+namespace db {
+namespace {
+
+constexpr qint64 kTenThousand = 10000;
+constexpr qint64 kMicrosecondsPerDay = 86400LL * 1000000;
+constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
+
+template <typename Number>
+std::optional<Number> ParseNumber(QByteArrayView text) {
+  Number number{};
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, number);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return number;
+}
+
+// The server writes infinities and NaN in words of its own.
+std::optional<double> ParseFloat(QByteArrayView text, bool single) {
+  if (text == "Infinity") return std::numeric_limits<double>::infinity();
+  if (text == "-Infinity") return -std::numeric_limits<double>::infinity();
+  if (text == "NaN") return std::numeric_limits<double>::quiet_NaN();
+  if (single) {
+    const std::optional<float> value = ParseNumber<float>(text);
+    return value ? std::optional<double>(static_cast<double>(*value)) : std::nullopt;
+  }
+  return ParseNumber<double>(text);
+}
+
+// "-12.34567" as ten-thousandths, rounded half away from zero as the server rounds; none when it
+// does not fit.
+std::optional<qint64> ParseTenThousandths(QByteArrayView text) {
+  qsizetype position = 0;
+  const bool negative = !text.isEmpty() && text.at(0) == '-';
+  if (negative) ++position;
+  qint64 value = 0;
+  int fractionDigits = -1;  // -1 before the point
+  bool roundUp = false;
+  bool anyDigit = false;
+  for (; position < text.size(); ++position) {
+    const char character = text.at(position);
+    if (character == '.' && fractionDigits < 0) {
+      fractionDigits = 0;
+      continue;
+    }
+    if (character < '0' || character > '9') return std::nullopt;
+    anyDigit = true;
+    if (fractionDigits >= 4) {
+      if (fractionDigits == 4) roundUp = character >= '5';
+      ++fractionDigits;
+      continue;
+    }
+    if (value > (std::numeric_limits<qint64>::max() - 9) / 10) return std::nullopt;
+    value = value * 10 + (character - '0');
+    if (fractionDigits >= 0) ++fractionDigits;
+  }
+  if (!anyDigit) return std::nullopt;
+  for (int digits = std::max(fractionDigits, 0); digits < 4; ++digits) {
+    if (value > std::numeric_limits<qint64>::max() / 10) return std::nullopt;
+    value *= 10;
+  }
+  if (roundUp) ++value;
+  return negative ? -value : value;
+}
+
+// A timestamp with time zone comes in the session's zone with its offset ("+08", "-03:30") last.
+QByteArrayView WithoutZoneOffset(QByteArrayView text) {
+  for (qsizetype position = text.size() - 1; position > 10; --position) {
+    const char character = text.at(position);
+    if (character == '+' || character == '-') return text.first(position);
+    if (character == ' ' || character == '.') break;
+  }
+  return text;
+}
+
+// The first day of year 1: the server writes an earlier one with "BC" after it, and reads a year
+// 0 in no form, so that a day count before it could not be written back as the value read.
+const double kFirstDayOfYearOne = DaysFromCivil(1, 1, 1);
+
+// Whether `text` is in the form the server writes a date alone ("YYYY-MM-DD") or a time of day
+// alone ("HH:MM:SS", to the microsecond) in, so that the value read gives that text back. A
+// timestamp needs no such check: the row store keeps the text of one that does not (see
+// ExactTextCell).
+bool InFormOfItsType(QByteArrayView text, Oid serverType) {
+  if (serverType == server_type::kDate) return text.size() == 10 && text[4] == '-';
+  if (serverType != server_type::kTime) return true;
+  const qsizetype point = text.indexOf('.');
+  constexpr qsizetype kSecondsLength = 8;  // "HH:MM:SS"
+  return text.size() >= 3 && text[2] == ':' &&
+         (point < 0 ? text.size() == kSecondsLength
+                    : point == kSecondsLength && text.size() - point - 1 <= 6);
+}
+
+StoredCell DecodeDateTime(QByteArrayView text, Oid serverType) {
+  const QByteArrayView local =
+      serverType == server_type::kTimestampTz ? WithoutZoneOffset(text) : text;
+  if (!InFormOfItsType(text, serverType)) return StoredCell::Utf8(text);
+  const std::optional<double> days = ParseStoredDateTime(local);
+  // A year 0 ("0000-02-10") is kept as the text it came in, as a date BC is.
+  if (days && *days >= kFirstDayOfYearOne) return StoredCell::Real(*days);
+  return StoredCell::Utf8(text);
+}
+
+StoredCell DecodeNumber(QByteArrayView text, const ServerColumn& column) {
+  switch (column.type) {
+    case ColumnType::BCD:
+      if (const std::optional<qint64> value = ParseTenThousandths(text)) {
+        return StoredCell::Integer(*value);
+      }
+      break;
+    case ColumnType::Single:
+    case ColumnType::Float:
+      if (const std::optional<double> value = ParseFloat(text, column.type == ColumnType::Single)) {
+        return StoredCell::Real(*value);
+      }
+      break;
+    case ColumnType::DateTime:
+      return DecodeDateTime(text, column.serverType);
+    default:
+      if (const std::optional<qint64> value = ParseNumber<qint64>(text)) {
+        return StoredCell::Integer(*value);
+      }
+      break;
+  }
+  return StoredCell::Utf8(text);
+}
+
+QByteArray DecimalText(qint64 tenThousandths) {
+  const bool negative = tenThousandths < 0;
+  const quint64 magnitude =
+      negative ? 0 - static_cast<quint64>(tenThousandths) : static_cast<quint64>(tenThousandths);
+  QByteArray text = QByteArray::number(magnitude / kTenThousand) + '.' +
+                    QByteArray::number(magnitude % kTenThousand).rightJustified(4, '0');
+  return negative ? '-' + text : text;
+}
+
+template <typename Number>
+QByteArray ShortestText(Number value) {
+  if (std::isnan(value)) return QByteArrayLiteral("NaN");
+  if (std::isinf(value)) return value > 0 ? QByteArrayLiteral("Infinity") : "-Infinity";
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  return QByteArray(buffer, result.ptr - buffer);
+}
+
+QByteArray NumberText(double value, const ServerColumn& column) {
+  switch (column.type) {
+    case ColumnType::BCD:
+      return DecimalText(static_cast<qint64>(std::llround(value * kTenThousand)));
+    case ColumnType::Single:
+      return ShortestText(static_cast<float>(value));
+    case ColumnType::DateTime:
+      return FormatServerDateTime(value, column.serverType);
+    case ColumnType::Float:
+      return ShortestText(value);
+    default:
+      if (value == std::trunc(value)) return QByteArray::number(static_cast<qint64>(value));
+      return ShortestText(value);
+  }
+}
+
+QByteArray IntegerText(qint64 value, const ServerColumn& column) {
+  switch (column.type) {
+    case ColumnType::BCD:
+      return DecimalText(value);
+    case ColumnType::Single:
+    case ColumnType::Float:
+    case ColumnType::DateTime:
+      return NumberText(static_cast<double>(value), column);
+    default:
+      return QByteArray::number(value);
+  }
+}
+
+// A value kept as text is sent as text; every other as the column's own type.
+Oid SentType(const ServerColumn& column) {
+  return column.readAsText ? server_type::kText : column.serverType;
+}
+
+// A point in time as whole days since the epoch and microseconds into the day.
+struct DayAndMicroseconds {
+  qint64 day = 0;
+  qint64 microseconds = 0;
+  bool operator==(const DayAndMicroseconds&) const = default;
+};
+
+DayAndMicroseconds DayAndMicrosecondsOf(double days) {
+  // Before the epoch the whole value is negative while the time of day still counts forward.
+  const double wholeDays = std::trunc(days);
+  DayAndMicroseconds parts{static_cast<qint64>(wholeDays),
+                           std::llround(std::fabs(days - wholeDays) * kMicrosecondsPerDay)};
+  if (parts.microseconds >= kMicrosecondsPerDay) {
+    parts.microseconds -= kMicrosecondsPerDay;
+    ++parts.day;
+  }
+  return parts;
+}
+
+bool ReadNumber(QByteArrayView text, qsizetype& position, int digits, char after, int& value) {
+  value = 0;
+  for (int index = 0; index < digits; ++index, ++position) {
+    if (position >= text.size() || text[position] < '0' || text[position] > '9') return false;
+    value = value * 10 + (text[position] - '0');
+  }
+  if (after == '\0') return true;
+  return position < text.size() && text[position++] == after;
+}
+
+// A timestamp as the server writes it with ISO dates, "YYYY-MM-DD HH:MM:SS[.ffffff]"; none for
+// any other form (a year of five digits, BC).
+std::optional<DayAndMicroseconds> ReadServerTimestamp(QByteArrayView text) {
+  qsizetype position = 0;
+  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+  if (!ReadNumber(text, position, 4, '-', year) || !ReadNumber(text, position, 2, '-', month) ||
+      !ReadNumber(text, position, 2, ' ', day) || !ReadNumber(text, position, 2, ':', hour) ||
+      !ReadNumber(text, position, 2, ':', minute) || !ReadNumber(text, position, 2, '\0', second)) {
+    return std::nullopt;
+  }
+  qint64 fraction = 0;
+  if (position < text.size()) {
+    if (text[position++] != '.') return std::nullopt;
+    int digits = 0;
+    for (; position < text.size(); ++position, ++digits) {
+      if (digits == 6 || text[position] < '0' || text[position] > '9') return std::nullopt;
+      fraction = fraction * 10 + (text[position] - '0');
+    }
+    if (digits == 0) return std::nullopt;
+    for (; digits < 6; ++digits) fraction *= 10;
+  }
+  return DayAndMicroseconds{static_cast<qint64>(DaysFromCivil(year, month, day)),
+                            ((hour * 60LL + minute) * 60 + second) * 1000000 + fraction};
+}
+
+}  // namespace
+
+void PlaceExactTexts(std::vector<ServerColumn>& columns) {
+  int next = static_cast<int>(columns.size());
+  for (ServerColumn& column : columns) {
+    const bool timestamp = column.serverType == server_type::kTimestamp ||
+                           column.serverType == server_type::kTimestampTz;
+    column.exactTextColumn = column.type == ColumnType::DateTime && timestamp ? next++ : -1;
+  }
+}
+
+StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
+                         const ServerColumn& column) {
+  // A value kept as text is its own exact text.
+  if (decoded.kind != CellValue::Kind::Real) return StoredCell::Null();
+  // The offset of a time with time zone is dropped on reading: in the hour a change to winter
+  // time repeats, the same local time stands for two moments. The offset alone is kept where the
+  // local time comes back exactly.
+  const bool withZone = column.serverType == server_type::kTimestampTz;
+  const QByteArrayView local = withZone ? WithoutZoneOffset(text) : text;
+  const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(local);
+  if (!written || *written != DayAndMicrosecondsOf(decoded.real)) return StoredCell::Utf8(text);
+  // A time with time zone the server sent without an offset has none to keep.
+  const QByteArrayView offset = text.sliced(local.size());
+  return withZone && !offset.isEmpty() ? StoredCell::Utf8(offset) : StoredCell::Null();
+}
+
+ServerRowReader::ServerRowReader(const std::vector<ServerColumn>& columns) : columns_(columns) {
+  for (const ServerColumn& column : columns) exactTextCount_ += column.exactTextColumn >= 0;
+  exactTexts_.resize(exactTextCount_);
+}
+
+RowStore::Storage ServerStorageFor(ColumnType type) {
+  return type == ColumnType::WideString || type == ColumnType::Memo ? RowStore::Storage::Text
+                                                                    : RowStore::Storage::Number;
+}
+
+std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& columns) {
+  std::vector<RowStore::Storage> storage;
+  storage.reserve(columns.size());
+  for (const ServerColumn& column : columns) storage.push_back(ServerStorageFor(column.type));
+  for (const ServerColumn& column : columns) {
+    if (column.exactTextColumn >= 0) storage.push_back(RowStore::Storage::Text);
+  }
+  return storage;
+}
+
+std::vector<Oid> ServerTypes(const std::vector<ServerColumn>& columns) {
+  std::vector<Oid> types;
+  types.reserve(columns.size());
+  for (const ServerColumn& column : columns) types.push_back(column.serverType);
+  return types;
+}
+
+StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column) {
+  if (ServerStorageFor(column.type) == RowStore::Storage::Text) return StoredCell::Utf8(text);
+  return DecodeNumber(text, column);
+}
+
+QByteArray FormatServerDateTime(double days, Oid serverType) {
+  // Far wider than the server's dates (4713 BC to 5874897), and within what a day count holds.
+  constexpr double kFarthestDays = 1e10;
+  if (!(std::fabs(days) < kFarthestDays)) {  // NaN fails too
+    ThrowDatabaseError(QStringLiteral("The date is beyond the dates the server can store"));
+  }
+  const DayAndMicroseconds parts = DayAndMicrosecondsOf(days);
+  const qint64 microseconds = parts.microseconds;
+  const qint64 seconds = microseconds / 1000000;
+  const QByteArray time = QStringLiteral("%1:%2:%3.%4")
+                              .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
+                              .arg(seconds / 60 % 60, 2, 10, QLatin1Char('0'))
+                              .arg(seconds % 60, 2, 10, QLatin1Char('0'))
+                              .arg(microseconds % 1000000, 6, 10, QLatin1Char('0'))
+                              .toLatin1();
+  if (serverType == server_type::kTime) return time;
+  // The server's own forms for years before 1 ("0001-02-10 BC" for 1 BC, which has no year 0)
+  // and after 9999, which ISO dates do not write.
+  const QDate date = QDate::fromJulianDay(kJulianDayOfEpoch + parts.day);
+  const QByteArray day = QByteArray::number(std::abs(date.year())).rightJustified(4, '0') + '-' +
+                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
+                         QByteArray::number(date.day()).rightJustified(2, '0');
+  const QByteArray era = date.year() < 0 ? " BC" : "";
+  if (serverType == server_type::kDate) return day + era;
+  return day + ' ' + time + era;
+}
+
+ServerValue EncodeCellValue(const CellValue& value, const ServerColumn& column) {
+  switch (value.kind) {
+    case CellValue::Kind::Null:
+      return ServerValue::Null(SentType(column));
+    case CellValue::Kind::Integer:
+      return ServerValue::Text(SentType(column), IntegerText(value.integer, column));
+    case CellValue::Kind::Real:
+      return ServerValue::Text(SentType(column), NumberText(value.real, column));
+    case CellValue::Kind::Text:
+      return ServerValue::Text(SentType(column), value.text.toUtf8());
+  }
+  return ServerValue::Null(SentType(column));
+}
+
+ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
+                       const ServerColumn& column) {
+  ServerValue sent = EncodeCellValue(value, column);
+  sent.type = column.serverType;
+  if (exactText.isNull()) return sent;
+  const QByteArray exact = exactText.text.toUtf8();
+  // An offset alone follows the local time this program holds (see ExactTextCell).
+  const bool offsetAlone = exact.startsWith('+') || exact.startsWith('-');
+  sent.text = offsetAlone ? sent.text + exact : exact;
+  return sent;
+}
+
+ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column) {
+  const Oid type = SentType(column);
+  if (value.isNull()) return ServerValue::Null(type);
+  switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+      return ServerValue::Text(type, IntegerText(value.toLongLong(), column));
+    case QMetaType::Double:
+    case QMetaType::Float:
+      return ServerValue::Text(type, NumberText(value.toDouble(), column));
+    case QMetaType::QDate:
+      return ServerValue::Text(type, value.toDate().toString(Qt::ISODate).toLatin1());
+    case QMetaType::QDateTime:
+      return ServerValue::Text(
+          type, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1());
+    default: {
+      const QString text = value.toString();
+      // Values go to the server as C strings, which would end the text at the NUL.
+      if (text.contains(QChar(u'\0'))) {
+        ThrowDatabaseError(QStringLiteral(
+            "The text holds the character NUL (code 0), which the server cannot store in text; "
+            "remove it and try again"));
+      }
+      return ServerValue::Text(type, text.toUtf8());
+    }
+  }
+}
+
+}  // namespace db

@@ -1,0 +1,148 @@
+#include "RowWriter.h"
+
+#include <algorithm>
+
+#include "ObservedWaits.h"
+#include "RowFetcher.h"
+#include "SqliteStatement.h"
+#include "UnchangedRow.h"
+#include "ValueBinding.h"
+#include "ValueDecoding.h"
+#include "WriteTransaction.h"
+#include "db/api/DatabaseError.h"
+#include "db/cursor/RowChange.h"
+#include "db/cursor/RowGuard.h"
+
+namespace db {
+namespace {
+
+StoredCell AsStoredCell(const CellValue& value) {
+  StoredCell cell;
+  cell.kind = value.kind;
+  cell.integer = value.integer;
+  cell.real = value.real;
+  cell.utf16 = value.text;
+  return cell;
+}
+
+}  // namespace
+
+RowWriter::RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes)
+    : database_(database), target_(std::move(target)), storeTypes_(std::move(storeTypes)) {}
+
+QString RowWriter::returningClause() const {
+  QStringList columns;
+  for (const QString& name : target_.columnNames) columns.append(QuotedIdentifier(name));
+  return QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
+}
+
+BoundSql::Binder RowWriter::newValueBinder(const ColumnValue& value) const {
+  const ColumnType type = storeTypes_[value.first];
+  return [type, variant = value.second](sqlite3_stmt* statement, int index) {
+    BindVariantValue(statement, index, type, variant);
+  };
+}
+
+StoredKey RowWriter::lockUnchangedRow(const RowStore& store, int position,
+                                      const std::vector<int>& changedColumns) const {
+  const std::vector<int> guarded = GuardedColumns(target_.identityColumns, changedColumns);
+  std::optional<StoredKey> key =
+      FindUnchangedRow(database_, target_, storeTypes_, store, position, guarded);
+  if (!key) ThrowRowNotFound();
+  return std::move(*key);
+}
+
+void RowWriter::appendWhereKey(BoundSql& sql, const StoredKey& key) const {
+  sql << QStringLiteral(" WHERE ");
+  for (std::size_t index = 0; index < key.size(); ++index) {
+    if (index > 0) sql << QStringLiteral(" AND ");
+    sql << QuotedIdentifier(target_.columnNames[target_.identityColumns[index]])
+        << QStringLiteral(" IS ");
+    sql.marker([value = key[index].get()](sqlite3_stmt* statement, int marker) {
+      sqlite3_bind_value(statement, marker, value);
+    });
+  }
+}
+
+void RowWriter::update(RowStore& store, int position, const std::vector<ColumnValue>& changed) {
+  const ObservedRequest request;
+  const std::vector<ColumnValue> values = DistinctColumns(changed);
+  if (values.empty()) return;
+  BoundSql sql;
+  sql << QStringLiteral("UPDATE ") << target_.quotedTable() << QStringLiteral(" SET ");
+  std::vector<int> changedColumns;
+  for (const ColumnValue& value : values) {
+    if (!changedColumns.empty()) sql << QStringLiteral(", ");
+    sql << QuotedIdentifier(target_.columnNames[value.first]) << QStringLiteral(" = ");
+    sql.marker(newValueBinder(value));
+    changedColumns.push_back(value.first);
+  }
+  WriteTransaction transaction(database_);
+  const StoredKey key = lockUnchangedRow(store, position, changedColumns);
+  appendWhereKey(sql, key);
+  sql << returningClause();
+  // The row comes back into a store of its own and reaches this one only once committed.
+  RowStore written(StorageFor(storeTypes_));
+  {
+    StatementHandle statement = sql.prepare(database_);
+    if (!StepRow(statement.get())) ThrowRowNotFound();
+    AppendCurrentRow(statement.get(), storeTypes_, written);
+    written.endAppendedRow();
+    RunStatement(statement.get());
+  }
+  transaction.commit();
+  for (int column = 0; column < written.columnCount(); ++column) {
+    store.assign(position, column, AsStoredCell(written.value(0, column)));
+  }
+}
+
+void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnValue>& values) {
+  const ObservedRequest request;
+  const std::vector<ColumnValue> distinct = DistinctColumns(values);
+  BoundSql sql;
+  sql << QStringLiteral("INSERT INTO ") << target_.quotedTable();
+  if (distinct.empty()) {
+    sql << QStringLiteral(" DEFAULT VALUES");
+  } else {
+    QStringList columns;
+    for (const ColumnValue& value : distinct) {
+      columns.append(QuotedIdentifier(target_.columnNames[value.first]));
+    }
+    sql << QStringLiteral(" (") << columns.join(QStringLiteral(", "))
+        << QStringLiteral(") VALUES (");
+    for (std::size_t index = 0; index < distinct.size(); ++index) {
+      if (index > 0) sql << QStringLiteral(", ");
+      sql.marker(newValueBinder(distinct[index]));
+    }
+    sql << u')';
+  }
+  sql << returningClause();
+  StatementHandle statement = sql.prepare(database_);
+  if (!StepRow(statement.get())) ThrowDatabaseError(QStringLiteral("The row was not stored"));
+  AppendCurrentRow(statement.get(), storeTypes_, store);
+  store.placeAppendedRow(position);
+  RunStatement(statement.get());
+}
+
+void RowWriter::remove(RowStore& store, int position) {
+  const ObservedRequest request;
+  std::vector<int> everyColumn(target_.columnNames.size());
+  for (std::size_t column = 0; column < everyColumn.size(); ++column) {
+    everyColumn[column] = static_cast<int>(column);
+  }
+  WriteTransaction transaction(database_);
+  // Guarded by every value read, so that a row someone else has just changed is not deleted.
+  const StoredKey key = lockUnchangedRow(store, position, everyColumn);
+  BoundSql sql;
+  sql << QStringLiteral("DELETE FROM ") << target_.quotedTable();
+  appendWhereKey(sql, key);
+  {
+    StatementHandle statement = sql.prepare(database_);
+    RunStatement(statement.get());
+  }
+  if (sqlite3_changes(database_) != 1) ThrowRowNotFound();
+  transaction.commit();
+  store.removeRow(position);
+}
+
+}  // namespace db

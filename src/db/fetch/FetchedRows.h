@@ -1,0 +1,180 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <exception>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "RowSink.h"
+#include "db/store/RowStore.h"
+
+namespace db {
+
+// A recursive mutex that knows whether the calling thread holds it, so that a wait that must not
+// be made under it (it would give back only one level, and never be woken) is refused at once.
+class OwnedRecursiveMutex {
+ public:
+  void lock() {
+    mutex_.lock();
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    ++depth_;
+  }
+  bool try_lock() {
+    if (!mutex_.try_lock()) return false;
+    owner_.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    ++depth_;
+    return true;
+  }
+  void unlock() {
+    if (--depth_ == 0) owner_.store(std::thread::id(), std::memory_order_relaxed);
+    mutex_.unlock();
+  }
+  // Only the holder ever stores its own id, so a thread that reads its own id holds the lock.
+  bool heldByThisThread() const {
+    return owner_.load(std::memory_order_relaxed) == std::this_thread::get_id();
+  }
+
+ private:
+  std::recursive_mutex mutex_;
+  std::atomic<std::thread::id> owner_{};  // the holding thread; none while it is free
+  int depth_ = 0;                         // levels held by the owner; written by the owner only
+};
+
+// Where a fetch stands. The moves: Describing -> Arriving (the store begun) -> Complete, or from
+// either of the first two -> Failed -> FailureTold (its failure thrown once, where someone looks).
+enum class FetchState {
+  Describing,   // the fetch runs and has not begun its store yet
+  Arriving,     // the fetch runs and appends rows to the store
+  Complete,     // every row is in
+  Failed,       // the fetch ended before its end; nobody has been told why yet
+  FailureTold,  // ... and its failure has been handed out
+};
+
+// The rows of one result as the window's thread sees them: all fetched at once, or still arriving
+// from a fetch that runs on a thread of its own and appends them under this object's lock. The
+// window's thread reads and changes the store only through withStore(), so that it never sees a
+// row half appended; the fetch never waits for the window's thread longer than one such call.
+class FetchedRows {
+ public:
+  // Runs on the fetching thread: describes the result, begins the sink's store and appends every
+  // row to it; throws core::EOleException with the engine's text on failure.
+  using Fetch = std::function<void(RowSink&)>;
+
+  // Rows fetched already.
+  explicit FetchedRows(RowStore complete);
+  // Rows enough for the first screen of any window, and the time an open may wait for them once
+  // some have come.
+  static constexpr int kFirstRows = 200;
+  static constexpr std::chrono::milliseconds kFirstRowsBudget{100};
+
+  // Starts `fetch` on a thread of its own and returns once it has stored `firstRows` rows, has
+  // stored some and spent `firstRowsBudget`, or has ended. Throws what the fetch threw when it
+  // ended before storing a row, and what stopped the wait when it was asked to stop (the fetch
+  // then ends before this returns).
+  explicit FetchedRows(Fetch fetch, int firstRows = kFirstRows,
+                       std::chrono::milliseconds firstRowsBudget = kFirstRowsBudget);
+  // Stops a fetch still running and waits for its thread, which ends at its next row or wait.
+  ~FetchedRows();
+  FetchedRows(const FetchedRows&) = delete;
+  FetchedRows& operator=(const FetchedRows&) = delete;
+
+  // Runs `action(store)` under the lock.
+  template <typename Action>
+  auto withStore(Action action) -> decltype(action(std::declval<RowStore&>())) {
+    const std::lock_guard lock(mutex_);
+    return action(*store_);
+  }
+  template <typename Action>
+  auto withStore(Action action) const -> decltype(action(std::declval<const RowStore&>())) {
+    const std::lock_guard lock(mutex_);
+    return action(*store_);
+  }
+
+  int storedRows() const;
+  // The rows whose values are here: all those stored, unless they come in pages.
+  int presentRows() const;
+  // The rows are a snapshot whose every row is counted at once, their values coming in pages:
+  // storedRows() stays as it is while they come.
+  bool countedAtOnce() const;
+  // The fetch still runs: more rows may come.
+  bool arriving() const;
+  // The values of the row at `position` have come.
+  bool present(int position) const;
+  // The value of a cell; null, and its page asked for before the others, while it has not come.
+  CellValue valueAt(int row, int column);
+  // Waits until the row at `position` has come (its page first) or the fetch has ended; refused
+  // under the lock as waitForRows() is.
+  void waitForRow(int position);
+  // The position of the row whose value in `column`, the column the rows ascend by, is `key`,
+  // waiting for its page only; -1 when no row has it; kPlaceNotYetKnown while the rows' keys
+  // have not come, kPlaceNotKnown when it cannot be told so.
+  static constexpr int kPlaceNotKnown = -2;
+  static constexpr int kPlaceNotYetKnown = -3;
+  int placeOfKey(int column, qint64 key);
+  // Waits until `rows` rows are stored, every row is counted (see countedAtOnce()), or the fetch
+  // has ended, telling the wait observer while it
+  // waits, so that the windows show that the program is busy. Throws std::logic_error when the
+  // calling thread holds the lock (inside withStore()): the fetch could never store a row.
+  void waitForRows(int rows);
+  // Waits until every row is counted: the fetch has ended, or counted its rows at once.
+  void waitForCount();
+  // Waits until the fetch has ended; refused under the lock as waitForRows() is.
+  void waitForEnd();
+  // The failure that ended the fetch, the first time it is asked for; null otherwise.
+  std::exception_ptr takeFailure();
+  // The fetch failed, and nobody has asked for its failure yet.
+  bool failureUntold() const;
+
+  // For tests: from now on no fetch gets a thread of its own, as when none can be had.
+  static void SetThreadsUnavailableForTests(bool unavailable);
+
+ private:
+  class Sink;
+
+  void run(const Fetch& fetch);
+  void waitForFirstRows(int firstRows, std::chrono::steady_clock::time_point budgetEnd);
+  // Waits until `done()`, asked with the lock held whenever `rows` rows are stored, the fetch has
+  // ended, or another interval has passed. A wait the user stops fails saying `whatBecameOfIt`.
+  template <typename Done>
+  void waitUntil(
+      int rows, Done done,
+      const char* whatBecameOfIt = "the rows that have come are shown, and more keep coming");
+
+  // Under the lock: the page goes before the others not yet read.
+  void wishPage(int page);
+  int takeNextPage();
+  void waitForPage(int page);
+
+  bool running() const {
+    return state_ == FetchState::Describing || state_ == FetchState::Arriving;
+  }
+
+  // Recursive: a change holds it while it waits for its database, and the windows the wait
+  // observer repaints meanwhile read rows on the same thread. It guards every field below but
+  // stopping_ and thread_.
+  mutable OwnedRecursiveMutex mutex_;
+  std::condition_variable_any changed_;  // rows were stored, or the fetch ended
+  // Rows stored that wake the waiting thread; 0 while none waits. Written by the waiting thread.
+  int wakeAtRows_ = 0;
+  // The rows: empty until the fetch has described the result (then written by the fetching
+  // thread, which appends, and by the window's thread, which applies its own changes).
+  std::optional<RowStore> store_;
+  FetchState state_ = FetchState::Complete;  // written by the fetching thread, then by takeFailure
+  std::exception_ptr failure_;  // why the fetch ended early, from Failed on; set by the fetch
+  // The pages of a snapshot read in pages: which are taken by a reader, the next in order, the
+  // ones wished for (the last wished is read first), and the first key of each.
+  std::vector<char> pageTaken_;
+  int nextPageInOrder_ = 0;
+  std::vector<int> wishedPages_;
+  std::vector<qint64> firstKeys_;
+  bool keysKnown_ = false;  // firstKeys_ is set
+  std::atomic<bool> stopping_{false};  // the owner wants no more rows; set by the destructor
+  std::thread thread_;                 // the fetching thread, when it could be had
+};
+
+}  // namespace db
