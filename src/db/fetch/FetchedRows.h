@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "RowSink.h"
+#include "db/FetchTuning.h"
 #include "db/store/RowStore.h"
 
 namespace db {
@@ -67,11 +68,6 @@ class FetchedRows {
 
   // Rows fetched already.
   explicit FetchedRows(RowStore complete);
-  // Rows enough for the first screen of any window, and the time an open may wait for them once
-  // some have come.
-  static constexpr int kFirstRows = 200;
-  static constexpr std::chrono::milliseconds kFirstRowsBudget{100};
-
   // Starts `fetch` on a thread of its own and returns once it has stored `firstRows` rows, has
   // stored some and spent `firstRowsBudget`, or has ended. Throws what the fetch threw when it
   // ended before storing a row, and what stopped the wait when it was asked to stop (the fetch

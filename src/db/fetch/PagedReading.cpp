@@ -17,9 +17,8 @@ std::vector<qint64> FirstKeysOfPages(const std::vector<qint64>& keys) {
 }
 
 unsigned PageReaderCount(int work) {
-  constexpr unsigned kMostReaders = 8;
   const unsigned processors = std::max(1u, std::thread::hardware_concurrency());
-  return std::min({kMostReaders, processors > 1 ? processors - 1 : 1u,
+  return std::min({kMostPageReaders, processors > 1 ? processors - 1 : 1u,
                    static_cast<unsigned>(std::max(work, 1))});
 }
 

@@ -3,13 +3,11 @@
 #include <QtGlobal>
 #include <vector>
 
+#include "db/FetchTuning.h"
+
 namespace db {
 
 // What every engine's read of a table in pages shares (see RowSink::beginPages).
-
-// Rows in a page: a page is read in a few milliseconds, so the one the user looks at comes at
-// once, and a table of millions of rows has a few hundred pages.
-constexpr int kPageRows = 8192;
 
 constexpr int PageCount(int rows) {
   return (rows + kPageRows - 1) / kPageRows;
@@ -19,8 +17,8 @@ constexpr int PageCount(int rows) {
 std::vector<qint64> FirstKeysOfPages(const std::vector<qint64>& keys);
 
 // The connections that read side by side, the first included, for `work` pages or slices: one
-// processor is left to the windows, and beyond eight the file's or the server's pages, not the
-// processors, set the pace.
+// processor is left to the windows, and beyond kMostPageReaders the file's or the server's pages,
+// not the processors, set the pace.
 unsigned PageReaderCount(int work);
 
 // A page that does not hold the rows its keys say: the snapshot holds, so only a file written

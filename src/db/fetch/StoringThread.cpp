@@ -3,6 +3,7 @@
 #include <system_error>
 #include <utility>
 
+#include "db/FetchTuning.h"
 #include "db/store/ReadyBlocks.h"
 
 namespace db {

@@ -32,10 +32,6 @@ class StoringThread {
   void finish();
 
  private:
-  // Enough that the fetch rarely waits when the storing thread is briefly off its core (a few
-  // hundred kilobytes of copied rows); with 3 the open of a million rows took a fifth longer.
-  static constexpr std::size_t kMostWaiting = 8;
-
   void start();
   void run();
   void storeInline();

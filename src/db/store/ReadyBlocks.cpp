@@ -5,6 +5,8 @@
 #include <new>
 #include <system_error>
 
+#include "db/FetchTuning.h"
+
 namespace db {
 namespace {
 

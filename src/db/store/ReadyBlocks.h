@@ -27,8 +27,6 @@ class ReadyBlocks {
   static Block NewBlock(std::size_t bytes);
 
  private:
-  static constexpr std::size_t kReadyAhead = 8;  // blocks kept ready, 16 MiB
-
   Block take();
   void makeBlocks();
 

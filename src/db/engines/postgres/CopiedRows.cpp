@@ -4,6 +4,7 @@
 #include "ServerError.h"
 #include "ServerResultColumns.h"
 #include "ServerWait.h"
+#include "db/FetchTuning.h"
 #include "db/api/DatabaseError.h"
 
 namespace db {
@@ -42,10 +43,6 @@ struct CopyBuffer {
   char* data = nullptr;
   ~CopyBuffer() { PQfreemem(data); }
 };
-
-// Rows taken under one lock of the sink: enough that locking costs nothing per row, few enough
-// that the window's thread never waits long for the rows.
-constexpr int kRowsPerAppend = 256;
 
 const QString kRowsRequest = QStringLiteral("the read of the rows");
 

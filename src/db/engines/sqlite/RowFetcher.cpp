@@ -6,15 +6,12 @@
 #include "SqliteStatement.h"
 #include "StoredValueBatch.h"
 #include "ValueDecoding.h"
+#include "db/FetchTuning.h"
 #include "db/fetch/StoringThread.h"
 #include "db/store/ReadyBlocks.h"
 
 namespace db {
 namespace {
-
-// Rows copied out of the statement before they are handed over to be stored: few enough that a
-// batch stays in the processor's cache, enough that handing them over costs little.
-constexpr int kBatchRows = 512;
 
 // Resets the statement when fetching ends, however it ends.
 class ResetOnExit {
