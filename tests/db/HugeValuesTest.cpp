@@ -11,7 +11,7 @@
 
 namespace {
 
-const QString kTooBig = db::TooBigMessage(QStringLiteral("string or blob too big"));
+const QString kTooBig = db::sqlite::TooBigMessage(QStringLiteral("string or blob too big"));
 
 // A text of `bytes` ASCII characters, as SQL.
 QString TextOfBytes(int bytes) {
@@ -101,11 +101,11 @@ TEST_P(ValueBound, AValueBeyondItIsRefusedBeforeItIsReadAndOneAtItReadWhole) {
   EXPECT_EQ(table->value(1, 1).text.size(), GetParam().bytes);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, ValueBound,
-                         testing::Values(BoundCase{"AtTheBound", db::kLargestValueBytes, false},
-                                         BoundCase{"OneByteBeyond", db::kLargestValueBytes + 1,
-                                                   true}),
-                         CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ValueBound,
+    testing::Values(BoundCase{"AtTheBound", db::sqlite::kLargestValueBytes, false},
+                    BoundCase{"OneByteBeyond", db::sqlite::kLargestValueBytes + 1, true}),
+    CaseName());
 
 // The rows come in the background after the first ones: a value beyond the bound there ends the
 // fetch with the same message, told once, and the rows before it stay. (A text key has the rows
@@ -117,7 +117,7 @@ TEST(ValueBeyondTheBound, PastTheFirstRowsEndsTheFetchWithTheMessageAndTheRowsBe
                      "INSERT INTO t WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
                      "FROM n WHERE i < 20000) SELECT printf('%05d', i), 'row ' || i FROM n;"
                      "UPDATE t SET name = %1 WHERE k = '20000'")
-          .arg(TextOfBytes(db::kLargestValueBytes + 1)));
+          .arg(TextOfBytes(db::sqlite::kLargestValueBytes + 1)));
   const std::unique_ptr<db::Connection> connection = database.connect();
   const std::unique_ptr<db::Cursor> table = connection->openTable(QStringLiteral("t"));
   EXPECT_EQ(table->value(0, 1).text, QStringLiteral("row 1"));
@@ -142,7 +142,7 @@ TEST_P(ValueBeyondTheBoundLeftOut, RefusesAChangeOfItsRowAndStoresNothing) {
   TestDatabase database;
   database.execute(QStringLiteral("CREATE TABLE t (k INTEGER PRIMARY KEY, name TEXT, %1);"
                                   "INSERT INTO t (k, name) VALUES (1, 'one'), (2, 'two')")
-                       .arg(GetParam().pictureColumn.arg(db::kLargestValueBytes + 1)));
+                       .arg(GetParam().pictureColumn.arg(db::sqlite::kLargestValueBytes + 1)));
   const std::unique_ptr<db::Connection> connection = database.connect();
   const std::unique_ptr<db::Cursor> table =
       connection->openTable(QStringLiteral("t"), {QStringLiteral("name")});
@@ -150,7 +150,7 @@ TEST_P(ValueBeyondTheBoundLeftOut, RefusesAChangeOfItsRowAndStoresNothing) {
   EXPECT_EQ(DatabaseMessageOf([&] { table->updateRow(0, {{1, QStringLiteral("uno")}}); }), kTooBig);
   EXPECT_EQ(table->value(0, 1).text, QStringLiteral("one"));
   EXPECT_EQ(database.queryText(QStringLiteral("SELECT name || length(picture) FROM t WHERE k = 1")),
-            QStringLiteral("one%1").arg(db::kLargestValueBytes + 1));
+            QStringLiteral("one%1").arg(db::sqlite::kLargestValueBytes + 1));
   table->deleteRow(0);
   EXPECT_EQ(database.queryText(QStringLiteral("SELECT group_concat(k) FROM t")),
             QStringLiteral("2"));

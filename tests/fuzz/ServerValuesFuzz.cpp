@@ -27,24 +27,24 @@ constexpr int NumericModifier(int precision, int scale) {
 }
 
 const FuzzedType kTypes[] = {
-    {db::server_type::kInt2, -1},
-    {db::server_type::kInt4, -1},
-    {db::server_type::kInt8, -1},
-    {db::server_type::kNumeric, -1},
-    {db::server_type::kNumeric, NumericModifier(19, 4)},
-    {db::server_type::kNumeric, NumericModifier(12, 2)},
-    {db::server_type::kNumeric, NumericModifier(5, 0)},
-    {db::server_type::kNumeric, NumericModifier(20, 6)},
-    {db::server_type::kFloat4, -1},
-    {db::server_type::kFloat8, -1},
-    {db::server_type::kDate, -1},
-    {db::server_type::kTime, -1},
-    {db::server_type::kTimestamp, -1},
-    {db::server_type::kTimestampTz, -1},
-    {db::server_type::kVarchar, 14},
-    {db::server_type::kBpchar, 9},
-    {db::server_type::kText, -1},
-    {db::server_type::kBoolean, -1},
+    {db::postgres::server_type::kInt2, -1},
+    {db::postgres::server_type::kInt4, -1},
+    {db::postgres::server_type::kInt8, -1},
+    {db::postgres::server_type::kNumeric, -1},
+    {db::postgres::server_type::kNumeric, NumericModifier(19, 4)},
+    {db::postgres::server_type::kNumeric, NumericModifier(12, 2)},
+    {db::postgres::server_type::kNumeric, NumericModifier(5, 0)},
+    {db::postgres::server_type::kNumeric, NumericModifier(20, 6)},
+    {db::postgres::server_type::kFloat4, -1},
+    {db::postgres::server_type::kFloat8, -1},
+    {db::postgres::server_type::kDate, -1},
+    {db::postgres::server_type::kTime, -1},
+    {db::postgres::server_type::kTimestamp, -1},
+    {db::postgres::server_type::kTimestampTz, -1},
+    {db::postgres::server_type::kVarchar, 14},
+    {db::postgres::server_type::kBpchar, 9},
+    {db::postgres::server_type::kText, -1},
+    {db::postgres::server_type::kBoolean, -1},
 };
 
 // A field's text as the server's COPY writes it.
@@ -80,7 +80,7 @@ QByteArray EscapedField(QByteArrayView text) {
   return escaped;
 }
 
-QByteArray LineOf(const db::CopyTextRow& row) {
+QByteArray LineOf(const db::postgres::CopyTextRow& row) {
   QByteArray line;
   for (int field = 0; field < row.fieldCount(); ++field) {
     if (field > 0) line += '\t';
@@ -89,11 +89,12 @@ QByteArray LineOf(const db::CopyTextRow& row) {
   return line + '\n';
 }
 
-db::ServerColumn ColumnOf(const FuzzedType& fuzzed) {
-  const db::ServerColumnType type = db::DescribeServerType(fuzzed.oid, fuzzed.modifier);
-  std::vector<db::ServerColumn> columns{
-      db::ServerColumn{type.type, fuzzed.oid, type.readAsText, type.exactDecimal}};
-  db::PlaceExactTexts(columns);
+db::postgres::ServerColumn ColumnOf(const FuzzedType& fuzzed) {
+  const db::postgres::ServerColumnType type =
+      db::postgres::DescribeServerType(fuzzed.oid, fuzzed.modifier);
+  std::vector<db::postgres::ServerColumn> columns{
+      db::postgres::ServerColumn{type.type, fuzzed.oid, type.readAsText, type.exactDecimal}};
+  db::postgres::PlaceExactTexts(columns);
   return columns.front();
 }
 
@@ -112,21 +113,22 @@ db::CellValue CellOf(const db::StoredCell& stored, QString& text) {
 
 // The text read as the column's value and written back as a guard sends it reads as that value.
 void CheckWrittenBack(QByteArrayView text, const FuzzedType& fuzzed) {
-  const db::ServerColumn column = ColumnOf(fuzzed);
-  const db::StoredCell stored = db::DecodeServerText(text, column);
-  const db::StoredCell exact = column.exactTextColumn >= 0 ? db::ExactTextCell(text, stored, column)
-                                                           : db::StoredCell::Null();
+  const db::postgres::ServerColumn column = ColumnOf(fuzzed);
+  const db::StoredCell stored = db::postgres::DecodeServerText(text, column);
+  const db::StoredCell exact = column.exactTextColumn >= 0
+                                   ? db::postgres::ExactTextCell(text, stored, column)
+                                   : db::StoredCell::Null();
   QString readText, exactText, againText;
   const db::CellValue read = CellOf(stored, readText);
   QByteArray sent;
   try {
-    sent = db::GuardValue(read, CellOf(exact, exactText), column).text;
+    sent = db::postgres::GuardValue(read, CellOf(exact, exactText), column).text;
   } catch (const core::EOleException& refused) {
     RequireProperty(false, QStringLiteral("type %1: '%2' read as %3 cannot be written back: %4")
                                .arg(fuzzed.oid)
                                .arg(QString::fromUtf8(text), Described(read), refused.Message()));
   }
-  const db::CellValue again = CellOf(db::DecodeServerText(sent, column), againText);
+  const db::CellValue again = CellOf(db::postgres::DecodeServerText(sent, column), againText);
   RequireProperty(SameKindAndValue(read, again),
                   QStringLiteral("type %1 (%2): '%3' read as %4, written back as '%5', read as %6")
                       .arg(fuzzed.oid)
@@ -145,11 +147,11 @@ extern "C" int LLVMFuzzerTestOneInput(const unsigned char* data, std::size_t siz
                             static_cast<qsizetype>(size - 2));
   // A server's text holds no NUL, which a value sent as a C string could not carry either.
   if (line.contains('\0')) return 0;
-  db::CopyTextRow row;
+  db::postgres::CopyTextRow row;
   if (!row.read(line, columnCount)) return 0;
   RequireProperty(row.fieldCount() == columnCount, QStringLiteral("the fields counted are read"));
   const QByteArray written = LineOf(row);
-  db::CopyTextRow again;
+  db::postgres::CopyTextRow again;
   RequireProperty(again.read(written, columnCount), QStringLiteral("a written line reads again"));
   for (int field = 0; field < columnCount; ++field) {
     RequireProperty(

@@ -11,8 +11,8 @@ namespace test_support {
 namespace {
 
 // The program's own owning handles; each call's connection has no statement left when it closes.
-using ConnectionHandle = db::DatabaseHandle;
-using db::StatementHandle;
+using ConnectionHandle = db::sqlite::DatabaseHandle;
+using db::sqlite::StatementHandle;
 
 [[noreturn]] void fail(sqlite3* connection, const QString& what) {
   throw std::runtime_error(QStringLiteral("%1: %2")

@@ -44,8 +44,8 @@ constexpr const char* kInsertLine =
     "INSERT INTO \"訂貨明細\" (\"訂單號碼\", \"產品編號\", \"單價\", \"數量\", \"折扣\") "
     "VALUES (?, ?, ?, ?, ?)";
 
-using Database = db::DatabaseHandle;
-using Statement = db::StatementHandle;
+using Database = db::sqlite::DatabaseHandle;
+using Statement = db::sqlite::StatementHandle;
 
 [[noreturn]] void Fail(sqlite3* database) {
   throw std::runtime_error(sqlite3_errmsg(database));

@@ -23,15 +23,16 @@ bool ServedByPostgres(const QString& provider) {
 std::unique_ptr<Connection> OpenConnection(const QString& connectionString) {
   const ConnectionString settings(connectionString);
   if (ServedByPostgres(settings.value(QStringLiteral("Provider")))) {
-    return OpenPostgresConnection(settings);
+    return postgres::OpenPostgresConnection(settings);
   }
   if (!ServedBySqlite(settings.value(QStringLiteral("Provider")))) {
     ThrowDatabaseError(
         QStringLiteral("Provider cannot be found. It may not be properly installed."));
   }
-  const QString path = AbsoluteDataSourcePath(settings.value(QStringLiteral("Data Source")));
-  OpenedDatabase opened = OpenDatabaseFile(path);
-  return std::make_unique<SqliteConnection>(std::move(opened.handle), opened.readOnly);
+  const QString path =
+      sqlite::AbsoluteDataSourcePath(settings.value(QStringLiteral("Data Source")));
+  sqlite::OpenedDatabase opened = sqlite::OpenDatabaseFile(path);
+  return std::make_unique<sqlite::SqliteConnection>(std::move(opened.handle), opened.readOnly);
 }
 
 }  // namespace db

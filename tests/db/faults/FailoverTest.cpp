@@ -121,9 +121,9 @@ class Failover : public testing::WithParamInterface<Change>, public testing::Tes
     primary_.execute(OrderTablesSql(Engine::Postgres));
     // One transaction made the tables and their rows.
     standby_.awaitReplayed(QStringLiteral("\"訂貨主檔\""));
-    db::SetServerAnswerLimitForTests(std::chrono::milliseconds(1500));
+    db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(1500));
   }
-  ~Failover() override { db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
+  ~Failover() override { db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
 
   std::unique_ptr<db::Cursor> openOrders() {
     const QString conninfo =

@@ -36,7 +36,9 @@ class FetchFault : public testing::Test {
             "INSERT INTO t SELECT i, repeat('第', 40) || i FROM generate_series(1, %1) i")
             .arg(kRows));
   }
-  ~FetchFault() override { db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
+  ~FetchFault() override {
+    db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(0));
+  }
 
   std::unique_ptr<db::Cursor> openThroughRelay() {
     connection_ = db::OpenConnection(
@@ -78,7 +80,7 @@ TEST_F(FetchFault, ALinkCutPartWayKeepsTheRowsFetchedAndSaysSoOnce) {
 
 TEST_F(FetchFault, ClosingWhileTheFetchWaitsOnAStalledLinkEndsItAtOnce) {
   // Were the fetch not stopped, it would wait for the server far longer than the test may run.
-  db::SetServerAnswerLimitForTests(std::chrono::hours(1));
+  db::postgres::SetServerAnswerLimitForTests(std::chrono::hours(1));
   const int threadsBefore = ThreadsOfThisProcess();
   relay_.arm(FaultRelay::Fault::StallPartWay, "COPY");
   std::unique_ptr<db::Cursor> rows = openThroughRelay();

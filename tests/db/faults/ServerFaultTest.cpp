@@ -29,9 +29,11 @@ class ServerFault : public testing::Test {
  protected:
   ServerFault() {
     server_.execute(OrderTablesSql(Engine::Postgres));
-    db::SetServerAnswerLimitForTests(std::chrono::milliseconds(1500));
+    db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(1500));
   }
-  ~ServerFault() override { db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0)); }
+  ~ServerFault() override {
+    db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(0));
+  }
 
   // `serverOptions`: settings of the program's sessions, as "-c name=value".
   std::unique_ptr<db::Cursor> openOrders(bool throughRelay = true,

@@ -46,12 +46,12 @@ TEST(BusyDuringWaits, AStalledRequestShowsABusyCursorAndTheWindowKeepsPaintingUn
   PaintRecorder window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  db::SetServerAnswerLimitForTests(std::chrono::milliseconds(1000));
+  db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(1000));
   relay.arm(test_support::FaultRelay::Fault::Stall, "COPY");
   window.paints = 0;
   window.update();
   EXPECT_THROW(table->refresh(), core::EOleException);
-  db::SetServerAnswerLimitForTests(std::chrono::milliseconds(0));
+  db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(0));
   EXPECT_GT(window.paints, 1) << "painted while the request waited";
   EXPECT_TRUE(window.sawBusyCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);

@@ -7,7 +7,7 @@
 #include "db/FetchTuning.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // The character a backslash escape stands for in COPY's text format; the server writes no
@@ -185,4 +185,4 @@ int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColu
   return rows;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -12,7 +12,7 @@
 #include "db/fetch/RowSink.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::postgres {
 
 // The fields of one row in the text format of COPY ... TO STDOUT: separated by tabs, ended by a
 // newline, "\N" for null and backslash escapes for a backslash and control characters.
@@ -57,4 +57,4 @@ struct CopyRequest {
 int CopyRowsInto(PGconn* server, const CopyRequest& copy, std::vector<ServerColumn>& columns,
                  ResultHandle* shape, RowSink& sink);
 
-}  // namespace db
+}  // namespace db::postgres

@@ -6,7 +6,7 @@
 
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 struct OptionsDeleter {
@@ -121,4 +121,4 @@ void CheckDataSource(const QString& dataSource) {
   }
 }
 
-}  // namespace db
+}  // namespace db::postgres

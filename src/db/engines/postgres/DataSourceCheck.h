@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace db {
+namespace db::postgres {
 
 // Checks a "Data Source" as libpq reads it before anything connects: refuses a password in it
 // (the connection string is compiled into the program, so it would ship in the clear), the
@@ -14,4 +14,4 @@ void CheckDataSource(const QString& dataSource);
 // The message for a password given in the connection string.
 QString PasswordRefusedMessage();
 
-}  // namespace db
+}  // namespace db::postgres

@@ -19,7 +19,7 @@
 #include "db/fetch/FetchStop.h"
 #include "db/fetch/PagedReading.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 const QByteArray kBeginSnapshot = "BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY; ";
@@ -357,4 +357,4 @@ void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
   sideReaders.finish();
 }
 
-}  // namespace db
+}  // namespace db::postgres

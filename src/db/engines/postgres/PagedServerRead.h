@@ -7,7 +7,7 @@
 #include "WholeTableSelect.h"
 #include "db/fetch/RowSink.h"
 
-namespace db {
+namespace db::postgres {
 
 // The rows of `page` of the table, which has `rows` rows, found by their place rather than by
 // their keys, before those are known: from the nearer end of the table, which the server walks a
@@ -26,4 +26,4 @@ RowStore CopyPageByPlace(PGconn* server, const WholeTableRead& read,
 void CopyTableInPages(const ServerLogin& login, const WholeTableRead& read,
                       std::vector<ServerColumn>& columns, ResultHandle* shape, RowSink& sink);
 
-}  // namespace db
+}  // namespace db::postgres

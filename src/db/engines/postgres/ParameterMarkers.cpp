@@ -1,6 +1,6 @@
 #include "ParameterMarkers.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // Index just past a span that starts at `start` and ends with `closing` (a doubled closing quote
@@ -73,4 +73,4 @@ NumberedCommand NumberParameterMarkers(const QString& text) {
   return command;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace db {
+namespace db::postgres {
 
 // A command text with its "?" markers, in order, written as the server's numbered markers $1,
 // $2, ... A "?" inside a quoted text, a quoted name, a dollar-quoted text or a comment is left
@@ -13,4 +13,4 @@ struct NumberedCommand {
 };
 NumberedCommand NumberParameterMarkers(const QString& text);
 
-}  // namespace db
+}  // namespace db::postgres

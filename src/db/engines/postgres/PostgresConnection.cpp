@@ -14,7 +14,7 @@
 #include "db/api/DatabaseError.h"
 #include "db/cursor/ClientCursor.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 constexpr std::string_view kSyntaxError = "42601";
@@ -102,4 +102,4 @@ std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& setti
   return std::make_unique<PostgresConnection>(std::make_shared<ServerSession>(LoginOf(settings)));
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -9,7 +9,7 @@
 #include "db/api/Connection.h"
 #include "db/api/ConnectionString.h"
 
-namespace db {
+namespace db::postgres {
 
 // A connection to a PostgreSQL server. Cursors share the session, so one that outlives its
 // connection still works.
@@ -36,4 +36,4 @@ class PostgresConnection : public Connection {
 // that says where the password goes instead.
 std::unique_ptr<Connection> OpenPostgresConnection(const ConnectionString& settings);
 
-}  // namespace db
+}  // namespace db::postgres

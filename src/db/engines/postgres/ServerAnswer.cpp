@@ -4,7 +4,7 @@
 
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // A value in a message is there to be recognised, not read whole.
@@ -166,4 +166,4 @@ Oid CheckedAnswer::oid(int row, int column) const {
   return static_cast<Oid>(read);
 }
 
-}  // namespace db
+}  // namespace db::postgres

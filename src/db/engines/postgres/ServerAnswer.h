@@ -10,7 +10,7 @@
 
 #include "core/Exception.h"
 
-namespace db {
+namespace db::postgres {
 
 // An answer whose shape is not the one the request asks for: another number of columns, a column
 // of another type, another number of rows, or a value that does not read as what it must be. A
@@ -90,4 +90,4 @@ QString WhereExpected(qint64 count);
 // A value from the server as a message shows it: quoted, and cut when long.
 QString ShownValue(QByteArrayView value);
 
-}  // namespace db
+}  // namespace db::postgres

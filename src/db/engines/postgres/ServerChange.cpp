@@ -10,7 +10,7 @@
 #include "ServerWait.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // An old session may hold its transaction open a moment after its connection is gone, until its
@@ -260,4 +260,4 @@ SentChange SendChange(ServerSession& session, const QString& text,
   return sent;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -6,7 +6,7 @@
 #include "ServerSession.h"
 #include "ServerStatement.h"
 
-namespace db {
+namespace db::postgres {
 
 // A change's transaction as the server named it. A transaction id alone does not name one for
 // good: ids that wrote nothing before a crash are not in the server's log, so the server that
@@ -57,4 +57,4 @@ SentChange SendChange(ServerSession& session, const QString& text,
 ChangeOutcome SettleTransaction(ServerSession& session, const TransactionName& transaction,
                                 QString* unexpectedAnswer = nullptr);
 
-}  // namespace db
+}  // namespace db::postgres

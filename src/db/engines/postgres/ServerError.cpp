@@ -10,7 +10,7 @@
 #include "db/api/DatabaseError.h"
 #include "db/api/WaitObserver.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 constexpr const char* kLockNotAvailable = "55P03";
@@ -233,4 +233,4 @@ bool Succeeded(const PGresult* result) {
   return status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -4,7 +4,7 @@
 
 #include <QString>
 
-namespace db {
+namespace db::postgres {
 
 // The server's primary message for a failed result, or the connection's message when the result
 // has none (the connection was lost): its first line, without libpq's "FATAL:" or "ERROR:" tags.
@@ -46,4 +46,4 @@ bool EndsSession(const PGresult* result);
 // Whether the result holds rows or a completed command.
 bool Succeeded(const PGresult* result);
 
-}  // namespace db
+}  // namespace db::postgres

@@ -4,7 +4,7 @@
 
 #include "core/LogLine.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // The notices of the request under way on this thread; notices are handed over on the thread
@@ -53,4 +53,4 @@ void EndRequestNotices() {
   if (--requestNotices.depth == 0) WriteLeftOut();
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -2,7 +2,7 @@
 
 #include <libpq-fe.h>
 
-namespace db {
+namespace db::postgres {
 
 // The notices a server sends with its answers (NOTICE, WARNING, INFO) go to standard error, as
 // libpq's own receiver would write them, but escaped as the program's error lines are, so that a
@@ -18,4 +18,4 @@ void WriteServerNotice(void* unused, const PGresult* notice);
 void BeginRequestNotices();
 void EndRequestNotices();
 
-}  // namespace db
+}  // namespace db::postgres

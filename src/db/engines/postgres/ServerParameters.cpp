@@ -3,7 +3,7 @@
 #include "ServerTypes.h"
 #include "ServerValues.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 ServerValue ParameterValue(const CommandParameter& parameter) {
@@ -42,4 +42,4 @@ std::vector<ServerValue> ServerParameters(const std::vector<CommandParameter>& p
   return values;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -9,7 +9,7 @@
 #include "ServerTypes.h"
 #include "db/values/ColumnNames.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 // The description of the table a result column comes from: the session's, unless the result
@@ -149,4 +149,4 @@ DescribedServerResult DescribeServerResult(ServerSession& session, const PGresul
   return result;
 }
 
-}  // namespace db
+}  // namespace db::postgres

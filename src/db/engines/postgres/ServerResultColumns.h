@@ -10,7 +10,7 @@
 #include "ServerValues.h"
 #include "db/api/ColumnDescription.h"
 
-namespace db {
+namespace db::postgres {
 
 // Where the rows of a result are written back to, and how a row is found there again.
 struct ServerWriteTarget {
@@ -35,4 +35,4 @@ DescribedServerResult DescribeServerResult(ServerSession& session, const PGresul
 // How each column of a result is read and stored, which its server type alone decides.
 std::vector<ServerColumn> ServerStoreColumns(const PGresult* description);
 
-}  // namespace db
+}  // namespace db::postgres

@@ -9,7 +9,7 @@
 #include "ServerWait.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 struct SentParameters {
@@ -166,4 +166,4 @@ RowStore ServerResultFetcher::fetchFrom(PGconn* server, ResultHandle* shape) {
   return store;
 }
 
-}  // namespace db
+}  // namespace db::postgres

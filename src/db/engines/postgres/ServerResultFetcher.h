@@ -10,7 +10,7 @@
 #include "WholeTableSelect.h"
 #include "db/cursor/ResultFetcher.h"
 
-namespace db {
+namespace db::postgres {
 
 // Runs a command on a PostgreSQL server and streams its rows one at a time (libpq's single-row
 // mode) straight into a RowStore, so that no second copy of the result is ever held; the first
@@ -57,4 +57,4 @@ class ServerResultFetcher : public ResultFetcher {
   int keyColumn_ = -1;  // the column a table read in pages is read in the order of
 };
 
-}  // namespace db
+}  // namespace db::postgres

@@ -10,7 +10,7 @@
 #include "db/cursor/RowChange.h"
 #include "db/cursor/RowGuard.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 const QString kLostNothingStored = QStringLiteral(
@@ -478,4 +478,4 @@ void ServerRowWriter::remove(RowStore& store, int position) {
   send(session, store, position, change, statement);
 }
 
-}  // namespace db
+}  // namespace db::postgres

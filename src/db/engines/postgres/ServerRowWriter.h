@@ -12,7 +12,7 @@
 #include "db/cursor/ChangeWriter.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::postgres {
 
 // Sends one row change to the table behind a result, as one statement committed alone, and once
 // the server has taken it applies it to the row store: the row as the server now holds it comes
@@ -99,4 +99,4 @@ class ServerRowWriter : public ChangeWriter {
   std::optional<Change> unsettled_;  // a change whose outcome is not known yet
 };
 
-}  // namespace db
+}  // namespace db::postgres

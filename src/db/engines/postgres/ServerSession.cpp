@@ -7,7 +7,7 @@
 #include "ServerWait.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 struct Setting {
@@ -195,4 +195,4 @@ ResultHandle ServerSession::run(const QByteArray& text, const std::vector<Oid>& 
   });
 }
 
-}  // namespace db
+}  // namespace db::postgres

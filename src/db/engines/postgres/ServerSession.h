@@ -10,7 +10,7 @@
 #include "ServerTables.h"
 #include "core/Exception.h"
 
-namespace db {
+namespace db::postgres {
 
 class ServerWait;
 
@@ -129,4 +129,4 @@ auto ServerSession::reading(Read read) -> decltype(read(static_cast<PGconn*>(nul
   return read(connection_);
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -2,7 +2,7 @@
 
 #include "ServerChange.h"
 
-namespace db {
+namespace db::postgres {
 
 ServerStatement& ServerStatement::parameter(ServerValue value) {
   values_.push_back(std::move(value));
@@ -37,4 +37,4 @@ QString QuotedServerName(const QString& name) {
   return u'"' + quoted + u'"';
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -8,7 +8,7 @@
 
 #include "ServerSession.h"
 
-namespace db {
+namespace db::postgres {
 
 struct SentChange;
 
@@ -51,4 +51,4 @@ ResultHandle RunWithValues(ServerSession& session, const QString& text,
 // Quotes a table or column name for the server's SQL.
 QString QuotedServerName(const QString& name);
 
-}  // namespace db
+}  // namespace db::postgres

@@ -4,7 +4,7 @@
 #include "ServerStatement.h"
 #include "ServerTypes.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 constexpr const char* kTableQuery =
@@ -85,4 +85,4 @@ const ServerTable& ServerTableCache::put(ServerTable table) {
   return tables_.insert_or_assign(oid, std::move(table)).first->second;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -5,7 +5,7 @@
 #include <QString>
 #include <map>
 
-namespace db {
+namespace db::postgres {
 
 class ServerSession;
 struct ServerValue;
@@ -50,4 +50,4 @@ class ServerTableCache {
   std::map<Oid, ServerTable> tables_;
 };
 
-}  // namespace db
+}  // namespace db::postgres

@@ -1,6 +1,6 @@
 #include "ServerTypes.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 constexpr int kVarlenaHeader = 4;  // what a type modifier of a sized type adds to the size
@@ -67,4 +67,4 @@ ServerColumnType DescribeServerType(Oid type, int modifier) {
   }
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -4,7 +4,7 @@
 
 #include "db/api/ColumnDescription.h"
 
-namespace db {
+namespace db::postgres {
 
 // The built-in server types this engine reads in their own right, or that the answers to its own
 // requests come in (their fixed object ids).
@@ -40,4 +40,4 @@ struct ServerColumnType {
 // Describes a result column from its server type and type modifier (-1 when there is none).
 ServerColumnType DescribeServerType(Oid type, int modifier);
 
-}  // namespace db
+}  // namespace db::postgres

@@ -10,7 +10,7 @@
 #include "db/api/DatabaseError.h"
 #include "db/values/StoredDateTime.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 constexpr qint64 kTenThousand = 10000;
@@ -388,4 +388,4 @@ ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column
   }
 }
 
-}  // namespace db
+}  // namespace db::postgres

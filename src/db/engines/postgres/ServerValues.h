@@ -13,7 +13,7 @@
 #include "db/store/RowStore.h"
 #include "db/store/StoredCell.h"
 
-namespace db {
+namespace db::postgres {
 
 // What a column of a result is to this engine: how its values are read and how they are sent.
 struct ServerColumn {
@@ -131,4 +131,4 @@ void ServerRowReader::assign(RowStore& store, int position, TextOf textOf) {
   });
 }
 
-}  // namespace db
+}  // namespace db::postgres

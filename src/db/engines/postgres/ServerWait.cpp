@@ -12,7 +12,7 @@
 #include "db/api/WaitObserver.h"
 #include "db/fetch/FetchStop.h"
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 std::atomic<std::chrono::milliseconds::rep> answerLimitForTests{0};
@@ -144,4 +144,4 @@ ResultHandle TakeAnswer(ServerWait& wait) {
   return answer;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -8,7 +8,7 @@
 #include "ServerSession.h"
 #include "core/Exception.h"
 
-namespace db {
+namespace db::postgres {
 
 // How long a request waits for the server's next bytes before it is given up. TCP keepalives and
 // tcp_user_timeout (see the login) end a dead network link at about the same time; this bound
@@ -72,4 +72,4 @@ ResultHandle TakeAnswer(PGconn* server);
 // The same for the request whose answer `wait` waits for; in pipeline mode, one request's.
 ResultHandle TakeAnswer(ServerWait& wait);
 
-}  // namespace db
+}  // namespace db::postgres

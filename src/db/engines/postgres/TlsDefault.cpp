@@ -7,7 +7,7 @@
 #include <QTextStream>
 #include <memory>
 
-namespace db {
+namespace db::postgres {
 namespace {
 
 struct OptionsFreer {
@@ -72,4 +72,4 @@ bool TlsModeChosen(const QString& dataSource) {
   return false;
 }
 
-}  // namespace db
+}  // namespace db::postgres

@@ -3,7 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
-namespace db {
+namespace db::postgres {
 
 // Whether the user has chosen how a connection uses TLS: an sslmode in the data source, in the
 // service file for the service it names (or PGSERVICE names), or in PGSSLMODE. When not, the
@@ -15,4 +15,4 @@ bool TlsModeChosen(const QString& dataSource);
 // The sslmode the program asks for when the user has chosen none.
 inline const QByteArray kDefaultTlsMode = "verify-full";
 
-}  // namespace db
+}  // namespace db::postgres

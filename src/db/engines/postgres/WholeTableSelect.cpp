@@ -8,7 +8,7 @@
 #include "ServerTables.h"
 #include "ServerTypes.h"
 
-namespace db {
+namespace db::postgres {
 
 QString WholeTableSelect(ServerSession& session, const QString& tableName) {
   return DescribeWholeTableRead(session, tableName).select;
@@ -58,4 +58,4 @@ WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tab
   return read;
 }
 
-}  // namespace db
+}  // namespace db::postgres

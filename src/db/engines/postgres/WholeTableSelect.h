@@ -5,7 +5,7 @@
 
 #include "ServerSession.h"
 
-namespace db {
+namespace db::postgres {
 
 // The select that reads a whole table: its columns as they are now, named one by one, in the
 // order of its primary key (the order SQLite gives a table's rows). Named columns keep the rows'
@@ -29,4 +29,4 @@ struct WholeTableRead {
 WholeTableRead DescribeWholeTableRead(ServerSession& session, const QString& tableName,
                                       const QStringList& columns = {});
 
-}  // namespace db
+}  // namespace db::postgres

@@ -2,7 +2,7 @@
 
 #include "SqliteStatement.h"
 
-namespace db {
+namespace db::sqlite {
 
 StatementHandle BoundSql::prepare(sqlite3* database) const {
   StatementHandle statement = PrepareStatement(database, text_);
@@ -12,4 +12,4 @@ StatementHandle BoundSql::prepare(sqlite3* database) const {
   return statement;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

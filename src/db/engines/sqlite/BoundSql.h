@@ -8,7 +8,7 @@
 
 #include "SqliteHandles.h"
 
-namespace db {
+namespace db::sqlite {
 
 // A statement text written piece by piece together with the values of its "?" markers, so that
 // every value is bound and none is ever spliced into the text.
@@ -40,4 +40,4 @@ class BoundSql {
   std::vector<Binder> binders_;  // in marker order
 };
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -2,7 +2,7 @@
 
 #include "SqliteStatement.h"
 
-namespace db {
+namespace db::sqlite {
 
 QString ColumnsToRead(sqlite3* database, const QString& tableName, const TableSchema* table,
                       const QStringList& wanted) {
@@ -26,4 +26,4 @@ QString ColumnsToRead(sqlite3* database, const QString& tableName, const TableSc
   return namesAny ? chosen.join(QStringLiteral(", ")) : everyColumn;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

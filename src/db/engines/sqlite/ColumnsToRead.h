@@ -6,7 +6,7 @@
 #include "SqliteHandles.h"
 #include "TableSchema.h"
 
-namespace db {
+namespace db::sqlite {
 
 // The select list with which a table is opened (see Connection::openTable()): the columns of
 // `tableName` that `wanted` names and those of its primary key, quoted, in the table's order; "*"
@@ -15,4 +15,4 @@ namespace db {
 QString ColumnsToRead(sqlite3* database, const QString& tableName, const TableSchema* table,
                       const QStringList& wanted);
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -10,7 +10,7 @@
 #include "SqliteError.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 // SQLite opens any file, even an empty one, and only fails on the first read; the header is the
@@ -142,4 +142,4 @@ DatabaseHandle OpenDatabaseForReading(const QString& absolutePath) {
   return handle;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -4,7 +4,7 @@
 
 #include "SqliteHandles.h"
 
-namespace db {
+namespace db::sqlite {
 
 // The largest text or blob this program reads from a file or writes to it, in bytes; also the
 // largest row it changes. No window shows more of a value than this; a larger one in a file made
@@ -37,4 +37,4 @@ OpenedDatabase OpenDatabaseFile(const QString& absolutePath);
 // Fails with SQLite's text.
 DatabaseHandle OpenDatabaseForReading(const QString& absolutePath);
 
-}  // namespace db
+}  // namespace db::sqlite

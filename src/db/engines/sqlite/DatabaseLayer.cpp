@@ -1,4 +1,5 @@
-// Start-up and shutdown of the SQLite library for the whole process.
+// Start-up and shutdown of the SQLite library for the whole process: the layer's own calls
+// (api/Connection.h), so they stay in its namespace.
 #include <sqlite3.h>
 
 #include <QtGlobal>

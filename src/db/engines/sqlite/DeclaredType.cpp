@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 struct ParsedDeclaredType {
@@ -88,4 +88,4 @@ DeclaredTypeDescription DescribeDeclaredType(const QString& declaredType) {
   return ByAffinity(parsed);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

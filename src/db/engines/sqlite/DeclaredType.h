@@ -4,7 +4,7 @@
 
 #include "db/api/ColumnDescription.h"
 
-namespace db {
+namespace db::sqlite {
 
 // What a declared column type says about the column: its type and, for text and decimals, size,
 // precision and scale. The name is compared without regard to letter case. Whether an INTEGER
@@ -19,4 +19,4 @@ struct DeclaredTypeDescription {
 
 DeclaredTypeDescription DescribeDeclaredType(const QString& declaredType);
 
-}  // namespace db
+}  // namespace db::sqlite

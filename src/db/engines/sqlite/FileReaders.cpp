@@ -3,7 +3,7 @@
 #include <QHash>
 #include <mutex>
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 std::mutex readersLock;
@@ -26,4 +26,4 @@ bool ThisProgramReads(const QString& path) {
   return readers.contains(path);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-namespace db {
+namespace db::sqlite {
 
 // Marks, for as long as it lives, that a fetch of this program reads the file at `path` on a
 // connection of its own. A change of this program that finds the file locked waits for such a
@@ -22,4 +22,4 @@ class ReadingFile {
 // Whether a fetch of this program reads the file at `path` now.
 bool ThisProgramReads(const QString& path);
 
-}  // namespace db
+}  // namespace db::sqlite

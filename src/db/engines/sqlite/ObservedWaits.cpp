@@ -7,7 +7,7 @@
 #include "FileReaders.h"
 #include "db/api/WaitObserver.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -101,4 +101,4 @@ QString LockedFileMessage(const QString& engineText) {
       .arg(engineText);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -4,7 +4,7 @@
 
 #include "SqliteHandles.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Waits of the program's own connection to a file, told to the wait observer while they last
 // (when the connection is used on the windows' thread, inside an ObservedRequest), so that the
@@ -42,4 +42,4 @@ QString LockedFileMessage(const QString& engineText);
 // stop: its lock wait given up, or its statement interrupted. Nothing of it was stored.
 bool RequestStoppedByUser();
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -18,7 +18,7 @@
 #include "db/api/DatabaseError.h"
 #include "db/fetch/FetchStop.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 void Run(sqlite3* database, const char* text) {
@@ -339,4 +339,4 @@ void ReadTableInPages(const PagedTableRead& read, RowSink& sink) {
   Run(database.get(), "COMMIT");
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -10,7 +10,7 @@
 #include "db/fetch/RowSink.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::sqlite {
 
 class RowPlaces;
 
@@ -39,4 +39,4 @@ RowStore ReadPageByPlace(sqlite3* database, const PagedTableRead& read, int page
 // text, or FetchStopped once the reader no longer wants the rows.
 void ReadTableInPages(const PagedTableRead& read, RowSink& sink);
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -7,7 +7,7 @@
 #include "DeclaredType.h"
 #include "db/values/ColumnNames.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 QString Text16(const void* text) {
@@ -103,4 +103,4 @@ ColumnType TypeFromValueKind(CellValue::Kind kind) {
   return ColumnType::Unknown;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

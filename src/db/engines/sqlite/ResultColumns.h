@@ -9,7 +9,7 @@
 #include "db/api/CellValue.h"
 #include "db/api/ColumnDescription.h"
 
-namespace db {
+namespace db::sqlite {
 
 // The columns of a prepared command as the data layer sees them, and the table they come from.
 struct DescribedResult {
@@ -29,4 +29,4 @@ DescribedResult DescribeResult(sqlite3_stmt* statement, int columnCount);
 // integer is LargeInt, real Float, text Memo; all null stays Unknown.
 ColumnType TypeFromValueKind(CellValue::Kind kind);
 
-}  // namespace db
+}  // namespace db::sqlite

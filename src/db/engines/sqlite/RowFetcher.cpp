@@ -10,7 +10,7 @@
 #include "db/fetch/StoringThread.h"
 #include "db/store/ReadyBlocks.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 // Resets the statement when fetching ends, however it ends.
@@ -116,4 +116,4 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
   storing.finish();
 }
 
-}  // namespace db
+}  // namespace db::sqlite

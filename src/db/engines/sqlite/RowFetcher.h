@@ -8,7 +8,7 @@
 #include "db/fetch/RowSink.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Steps `statement` to its end and appends every row to `store`, column i decoded as
 // `decodeTypes[i]`. The statement is reset at once, also on failure, so that it holds no read
@@ -26,4 +26,4 @@ void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& de
 void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                       RowStore& store, int position);
 
-}  // namespace db
+}  // namespace db::sqlite

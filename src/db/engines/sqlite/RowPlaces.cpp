@@ -8,7 +8,7 @@
 #include "SqliteStatement.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 // Slices for each connection: enough that a walk to a place passes a small part of the table,
@@ -65,4 +65,4 @@ RowPlaces::Walk RowPlaces::walkTo(int place) const {
   return Walk{sliceStarts_[slice], place - rowsBefore_[slice]};
 }
 
-}  // namespace db
+}  // namespace db::sqlite

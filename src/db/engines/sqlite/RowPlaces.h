@@ -5,7 +5,7 @@
 #include <QtGlobal>
 #include <vector>
 
-namespace db {
+namespace db::sqlite {
 
 struct PagedTableRead;
 
@@ -35,4 +35,4 @@ class RowPlaces {
   std::vector<int> rowsBefore_;      // of each slice, then the rows of every slice
 };
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -13,7 +13,7 @@
 #include "db/cursor/RowChange.h"
 #include "db/cursor/RowGuard.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 StoredCell AsStoredCell(const CellValue& value) {
@@ -145,4 +145,4 @@ void RowWriter::remove(RowStore& store, int position) {
   store.removeRow(position);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -12,7 +12,7 @@
 #include "db/cursor/ChangeWriter.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Sends one row change to the table behind a result and, once the database has taken it, applies
 // it to the row store: the row as the database now holds it comes back with the change
@@ -43,4 +43,4 @@ class RowWriter : public ChangeWriter {
   std::vector<ColumnType> storeTypes_;  // how each store column is decoded and bound
 };
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -10,7 +10,7 @@
 #include "core/Exception.h"
 #include "db/fetch/FetchStop.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 void Run(sqlite3* database, const char* text) {
@@ -81,4 +81,4 @@ void ReadSlicesSideBySide(sqlite3* database, const QString& path, unsigned slice
   }
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -5,7 +5,7 @@
 
 #include "SqliteHandles.h"
 
-namespace db {
+namespace db::sqlite {
 
 // A connection that reads for the fetch: its statements, a scan before its first row included,
 // stop when the fetch is asked to stop.
@@ -24,4 +24,4 @@ void ReadSlicesSideBySide(sqlite3* database, const QString& path, unsigned slice
                           unsigned connections,
                           const std::function<void(sqlite3*, unsigned)>& readSlice);
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -7,7 +7,7 @@
 #include "TableSchema.h"
 #include "db/cursor/ClientCursor.h"
 
-namespace db {
+namespace db::sqlite {
 
 SqliteConnection::SqliteConnection(DatabaseHandle database, bool readOnly)
     : database_(database.release(), DatabaseCloser()), readOnly_(readOnly) {}
@@ -53,4 +53,4 @@ void SqliteConnection::prepare(const QString& text) {
   PrepareStatement(database_.get(), text);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

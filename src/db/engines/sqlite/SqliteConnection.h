@@ -3,7 +3,7 @@
 #include "SqliteHandles.h"
 #include "db/api/Connection.h"
 
-namespace db {
+namespace db::sqlite {
 
 // A connection to one SQLite file. Cursors share the database handle, so one that outlives its
 // connection still works.
@@ -22,4 +22,4 @@ class SqliteConnection : public Connection {
   bool readOnly_;  // the file cannot be written
 };
 
-}  // namespace db
+}  // namespace db::sqlite

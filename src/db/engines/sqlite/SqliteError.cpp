@@ -7,7 +7,7 @@
 #include "db/api/DatabaseError.h"
 #include "db/api/WaitObserver.h"
 
-namespace db {
+namespace db::sqlite {
 
 void ThrowDatabaseError(sqlite3* database) {
   ThrowDatabaseError(sqlite3_errcode(database), QString::fromUtf8(sqlite3_errmsg(database)));
@@ -24,4 +24,4 @@ void ThrowDatabaseError(int result, const QString& engineText) {
   ThrowDatabaseError(engineText);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-namespace db {
+namespace db::sqlite {
 
 // sqlite3_close_v2 rather than sqlite3_close: a statement still alive elsewhere must not keep the
 // handle from closing cleanly once it is finalized.
@@ -21,4 +21,4 @@ using StatementHandle = std::unique_ptr<sqlite3_stmt, StatementFinalizer>;
 // Shared by a connection and the cursors opened on it, so a cursor never outlives its database.
 using SharedDatabase = std::shared_ptr<sqlite3>;
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -14,7 +14,7 @@
 #include "ValueDecoding.h"
 #include "db/fetch/FetchStop.h"
 
-namespace db {
+namespace db::sqlite {
 
 SqliteResultFetcher::SqliteResultFetcher(SharedDatabase database, bool readOnly, Command command)
     : database_(std::move(database)), readOnly_(readOnly), command_(std::move(command)) {
@@ -134,4 +134,4 @@ std::unique_ptr<ChangeWriter> SqliteResultFetcher::makeChangeWriter() {
   return std::make_unique<RowWriter>(database_.get(), *target_, storeTypes_);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -9,7 +9,7 @@
 #include "db/api/Connection.h"
 #include "db/cursor/ResultFetcher.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Runs a command on an SQLite database and fetches its rows into a RowStore (see RowFetcher.h),
 // releasing the statement at once; changes go straight to the table the rows come from. A
@@ -64,4 +64,4 @@ class SqliteResultFetcher : public ResultFetcher {
   int rowidColumn_ = -1;  // the column that is the rowid of a table read in pages; -1 if none
 };
 
-}  // namespace db
+}  // namespace db::sqlite

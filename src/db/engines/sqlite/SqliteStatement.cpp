@@ -3,7 +3,7 @@
 #include "SqliteError.h"
 #include "db/api/DatabaseError.h"
 
-namespace db {
+namespace db::sqlite {
 
 StatementHandle PrepareStatement(sqlite3* database, const QString& text) {
   sqlite3_stmt* raw = nullptr;
@@ -75,4 +75,4 @@ QString QuotedIdentifier(const QString& name) {
   return u'"' + quoted + u'"';
 }
 
-}  // namespace db
+}  // namespace db::sqlite

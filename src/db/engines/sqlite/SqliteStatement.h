@@ -4,7 +4,7 @@
 
 #include "SqliteHandles.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Prepares the first statement of `text`; throws core::EOleException with the engine's message.
 StatementHandle PrepareStatement(sqlite3* database, const QString& text);
@@ -26,4 +26,4 @@ void BindText(sqlite3_stmt* statement, int index, QStringView text);
 // An identifier in double quotes, an embedded double quote doubled.
 QString QuotedIdentifier(const QString& name);
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -4,7 +4,7 @@
 #include <bit>
 #include <cstring>
 
-namespace db {
+namespace db::sqlite {
 
 StoredValueBatch::StoredValueBatch(const std::vector<ColumnDecoder>& decoders, int rows)
     : capacity_(rows) {
@@ -71,4 +71,4 @@ void StoredValueBatch::clear() {
   usedBytes_ = 0;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -7,7 +7,7 @@
 
 #include "ValueDecoding.h"
 
-namespace db {
+namespace db::sqlite {
 
 // The values of a run of result rows copied out of the statement as the engine stored them, so
 // that they can be decoded and stored after the statement has stepped on (on another thread).
@@ -40,4 +40,4 @@ class StoredValueBatch {
   std::size_t usedBytes_ = 0;
 };
 
-}  // namespace db
+}  // namespace db::sqlite

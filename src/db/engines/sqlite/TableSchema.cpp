@@ -4,7 +4,7 @@
 
 #include "SqliteStatement.h"
 
-namespace db {
+namespace db::sqlite {
 
 std::vector<const TableSchema::Column*> TableSchema::primaryKey() const {
   std::vector<const Column*> key;
@@ -68,4 +68,4 @@ std::optional<TableSchema> LoadTableSchema(sqlite3* database, const QString& sch
   return found;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -6,7 +6,7 @@
 #include <optional>
 #include <vector>
 
-namespace db {
+namespace db::sqlite {
 
 // What the database says about one table or view: enough to know how rows of it are found again.
 struct TableSchema {
@@ -36,4 +36,4 @@ struct TableSchema {
 std::optional<TableSchema> LoadTableSchema(sqlite3* database, const QString& schemaName,
                                            const QString& tableName);
 
-}  // namespace db
+}  // namespace db::sqlite

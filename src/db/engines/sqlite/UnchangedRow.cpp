@@ -10,7 +10,7 @@
 #include "ValueDecoding.h"
 #include "db/cursor/RowGuard.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 bool IsIntegerType(ColumnType type) {
@@ -111,4 +111,4 @@ std::optional<StoredKey> FindUnchangedRow(sqlite3* database, const WriteTarget& 
   return found;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

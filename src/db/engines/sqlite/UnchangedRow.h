@@ -10,7 +10,7 @@
 #include "db/api/ColumnDescription.h"
 #include "db/store/RowStore.h"
 
-namespace db {
+namespace db::sqlite {
 
 struct ValueFreer {
   void operator()(sqlite3_value* value) const { sqlite3_value_free(value); }
@@ -31,4 +31,4 @@ std::optional<StoredKey> FindUnchangedRow(sqlite3* database, const WriteTarget& 
                                           const RowStore& store, int position,
                                           const std::vector<int>& guardedColumns);
 
-}  // namespace db
+}  // namespace db::sqlite

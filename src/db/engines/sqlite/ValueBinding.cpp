@@ -8,7 +8,7 @@
 #include "SqliteStatement.h"
 #include "db/values/StoredDateTime.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 double WidenedSingle(double value) {
@@ -169,4 +169,4 @@ void BindCommandParameters(sqlite3_stmt* statement,
   }
 }
 
-}  // namespace db
+}  // namespace db::sqlite

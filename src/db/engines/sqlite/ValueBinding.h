@@ -9,7 +9,7 @@
 #include "db/api/ColumnDescription.h"
 #include "db/api/Connection.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Binds a value held in CellValue's representation for a column of `type` as the database stores
 // it: BCD as an INTEGER when whole and a REAL otherwise, DateTime as "YYYY-MM-DD HH:MM:SS", Single
@@ -23,4 +23,4 @@ void BindVariantValue(sqlite3_stmt* statement, int index, ColumnType type, const
 void BindCommandParameters(sqlite3_stmt* statement,
                            const std::vector<CommandParameter>& parameters);
 
-}  // namespace db
+}  // namespace db::sqlite

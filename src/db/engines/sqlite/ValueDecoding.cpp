@@ -6,7 +6,7 @@
 
 #include "db/values/StoredDateTime.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 constexpr double kTenThousandths = 10000.0;
@@ -96,4 +96,4 @@ StoredCell ColumnDecoder::decodeDateText(QByteArrayView text) {
   return lastDays_ ? StoredCell::Real(*lastDays_) : StoredCell::Utf8(text);
 }
 
-}  // namespace db
+}  // namespace db::sqlite

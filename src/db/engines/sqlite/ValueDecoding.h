@@ -10,7 +10,7 @@
 #include "db/store/RowStore.h"
 #include "db/store/StoredCell.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Text types are held as text; every other type as numbers, with room for a stored value that
 // does not fit.
@@ -80,4 +80,4 @@ class ColumnDecoder {
   std::optional<double> lastDays_;    // what it decoded to
 };
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -2,7 +2,7 @@
 
 #include "SqliteStatement.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 int FindColumnFrom(const std::vector<ColumnDescription>& columns, const QString& originColumn) {
@@ -43,4 +43,4 @@ std::optional<WriteTarget> FindWriteTarget(const DescribedResult& result, bool r
   return target;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -7,7 +7,7 @@
 #include "ResultColumns.h"
 #include "db/api/ColumnDescription.h"
 
-namespace db {
+namespace db::sqlite {
 
 // Where the rows of a result are written back to, and how a row is found there again.
 struct WriteTarget {
@@ -27,4 +27,4 @@ struct WriteTarget {
 std::optional<WriteTarget> FindWriteTarget(const DescribedResult& result, bool readsThroughView,
                                            const QString& hiddenRowidName);
 
-}  // namespace db
+}  // namespace db::sqlite

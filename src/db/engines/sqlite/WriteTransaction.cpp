@@ -4,7 +4,7 @@
 
 #include "SqliteError.h"
 
-namespace db {
+namespace db::sqlite {
 namespace {
 
 constexpr const char* kSavepoint = "orders_row_change";
@@ -40,4 +40,4 @@ void WriteTransaction::commit() {
   open_ = false;
 }
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -2,7 +2,7 @@
 
 #include <sqlite3.h>
 
-namespace db {
+namespace db::sqlite {
 
 // Holds the database's write lock from before a row is read again until its change is written,
 // so that nobody else can change the row in between. Rolled back unless committed.
@@ -22,4 +22,4 @@ class WriteTransaction {
   bool open_ = true;
 };
 
-}  // namespace db
+}  // namespace db::sqlite

@@ -91,13 +91,13 @@ TEST_F(ServerSnapshotRead, AnotherUsersChangesShowOnlyAfterRefresh) {
 TEST_F(ServerSnapshotRead, EveryPageByItsPlaceHoldsTheRowsAtThatPlace) {
   constexpr int kIdStep = 7;
   server_.execute(QStringLiteral("UPDATE t SET id = -id; UPDATE t SET id = -id * %1").arg(kIdStep));
-  db::WholeTableRead read;
+  db::postgres::WholeTableRead read;
   read.unordered = QStringLiteral("SELECT id, label FROM t");
   read.orderBy = QStringLiteral(" ORDER BY id");
   read.select = read.unordered + read.orderBy;
   read.table = QStringLiteral("t");
   read.pagingKey = read.pagingKeyName = QStringLiteral("id");
-  std::vector<db::ServerColumn> columns(2);
+  std::vector<db::postgres::ServerColumn> columns(2);
   columns[0].type = db::ColumnType::Integer;
   columns[0].serverType = 23;  // int4
   columns[1].type = db::ColumnType::WideString;
@@ -105,7 +105,8 @@ TEST_F(ServerSnapshotRead, EveryPageByItsPlaceHoldsTheRowsAtThatPlace) {
   pg_conn* raw = server_.connectAnother();
   const int pages = db::PageCount(kSnapshotRows);
   for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
-    const db::RowStore rows = db::CopyPageByPlace(raw, read, columns, page, kSnapshotRows);
+    const db::RowStore rows =
+        db::postgres::CopyPageByPlace(raw, read, columns, page, kSnapshotRows);
     const int first = page * db::kPageRows;
     ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kSnapshotRows - first)) << "page " << page;
     for (int row = 0; row < rows.rowCount(); ++row) {

@@ -58,7 +58,8 @@ TEST_P(TlsChoice, OnlyANamedModeKeepsTheCheckedDefaultAway) {
   const ScopedEnvironment serviceFile("PGSERVICEFILE", services.toUtf8().constData());
   const ScopedEnvironment service("PGSERVICE", nullptr);
   const ScopedEnvironment mode("PGSSLMODE", GetParam().environmentMode);
-  EXPECT_EQ(db::TlsModeChosen(QString::fromUtf8(GetParam().dataSource)), GetParam().chosen);
+  EXPECT_EQ(db::postgres::TlsModeChosen(QString::fromUtf8(GetParam().dataSource)),
+            GetParam().chosen);
 }
 
 INSTANTIATE_TEST_SUITE_P(

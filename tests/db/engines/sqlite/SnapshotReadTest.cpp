@@ -141,20 +141,20 @@ TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlace) {
     const qint64 id = qint64{row + 1} * kIdStep;
     return row >= kRows - kFarRows ? id + kFarOffset : id;
   };
-  db::PagedTableRead read;
+  db::sqlite::PagedTableRead read;
   read.path = database.path();
   read.table = QStringLiteral("t");
   read.rowidName = QStringLiteral("rowid");
   read.selectText = QStringLiteral("SELECT id, label FROM t");
   read.decodeTypes = {db::ColumnType::Integer, db::ColumnType::WideString};
   const qint64 highest = idOfRow(kRows - 1);
-  std::optional<db::RowPlaces> oneConnection =
-      db::RowPlaces::Count(database.raw(), read, kIdStep, highest, 1);
-  std::optional<db::RowPlaces> fourConnections =
-      db::RowPlaces::Count(database.raw(), read, kIdStep, highest, 4);
+  std::optional<db::sqlite::RowPlaces> oneConnection =
+      db::sqlite::RowPlaces::Count(database.raw(), read, kIdStep, highest, 1);
+  std::optional<db::sqlite::RowPlaces> fourConnections =
+      db::sqlite::RowPlaces::Count(database.raw(), read, kIdStep, highest, 4);
   const struct {
     const char* name;
-    const db::RowPlaces* places;
+    const db::sqlite::RowPlaces* places;
   } cases[] = {{"from the nearer end", nullptr},
                {"counted on one connection", &*oneConnection},
                {"counted on four", &*fourConnections}};
@@ -162,7 +162,8 @@ TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlace) {
   for (const auto& each : cases) {
     if (each.places) ASSERT_EQ(each.places->rows(), kRows) << each.name;
     for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
-      const db::RowStore rows = db::ReadPageByPlace(database.raw(), read, page, kRows, each.places);
+      const db::RowStore rows =
+          db::sqlite::ReadPageByPlace(database.raw(), read, page, kRows, each.places);
       const int first = page * db::kPageRows;
       ASSERT_EQ(rows.rowCount(), std::min(db::kPageRows, kRows - first))
           << each.name << ", page " << page;

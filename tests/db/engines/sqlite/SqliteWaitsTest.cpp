@@ -89,9 +89,9 @@ TEST_F(SqliteWaits, AChangeGoesThroughOnceAnotherProgramLetsGoOfTheLock) {
 // from another window waits for it, past the limit another program's lock gets.
 TEST_F(SqliteWaits, ALockThisProgramsFetchHoldsIsWaitedForPastTheLimitAndTheChangeStored) {
   RecordingObserver observer;
-  std::optional<db::ReadingFile> reading(database_.path());
+  std::optional<db::sqlite::ReadingFile> reading(database_.path());
   database_.execute(QStringLiteral("BEGIN; SELECT count(*) FROM \"訂貨主檔\""));
-  const milliseconds pastTheLimit{db::kOthersLockLimitMilliseconds + 500};
+  const milliseconds pastTheLimit{db::sqlite::kOthersLockLimitMilliseconds + 500};
   observer.onWaiting = [&](milliseconds elapsed) {
     if (reading && elapsed >= pastTheLimit) {
       database_.execute(QStringLiteral("COMMIT"));  // the fetch has read its rows
@@ -117,12 +117,12 @@ TEST(SqliteFetchReadingFile, ABackgroundFetchCountsAsThisProgramsReadWhileItRuns
   const std::unique_ptr<db::Cursor> orders = connection->openTable(QStringLiteral("訂貨主檔"));
   bool seenReading = false;
   while (orders->arriving()) {
-    seenReading = seenReading || db::ThisProgramReads(database.path());
+    seenReading = seenReading || db::sqlite::ThisProgramReads(database.path());
     orders->takeArrivedRows();
   }
   orders->waitForEveryRow();
   EXPECT_TRUE(seenReading);
-  EXPECT_FALSE(db::ThisProgramReads(database.path())) << "once its rows are in";
+  EXPECT_FALSE(db::sqlite::ThisProgramReads(database.path())) << "once its rows are in";
 }
 
 const QString kStoppedNothingStored = QStringLiteral(
@@ -184,7 +184,7 @@ TEST(SqliteEndlessOpen, IsStoppedAtTheUsersRequestAndItsFetchEndsWithIt) {
               QStringLiteral("The wait was stopped at your request before the database had done "
                              "it; nothing was changed, and no rows were read"));
     EXPECT_GT(observer.waitingCalls, callsBefore);
-    EXPECT_FALSE(db::ThisProgramReads(database.path())) << "the fetch has ended";
+    EXPECT_FALSE(db::sqlite::ThisProgramReads(database.path())) << "the fetch has ended";
   }
 }
 
