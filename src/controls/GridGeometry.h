@@ -36,7 +36,6 @@ class GridGeometry {
   QRect CellArea() const { return cellArea_; }
   int ColumnLineWidth() const { return columnLineWidth_; }
   int RowLineWidth() const { return rowLineWidth_; }
-  int RowHeight() const { return rowHeight_; }
   int RowPitch() const { return rowHeight_ + rowLineWidth_; }
   // The title row with its line; 0 without titles.
   int TitlePitch() const { return titlePitch_; }

@@ -33,7 +33,6 @@ class TDBGridOptions {
 
   bool Contains(TDBGridOption option) const { return (bits_ & bit(option)) != 0; }
   void Include(TDBGridOption option) { bits_ |= bit(option); }
-  void Exclude(TDBGridOption option) { bits_ &= ~bit(option); }
   bool operator==(const TDBGridOptions&) const = default;
 
  private:

@@ -56,8 +56,6 @@ class TADOConnection : public core::TComponent {
 
   // The open database; nullptr while disconnected.
   db::Connection* Database() const { return database_.get(); }
-  int DataSetCount() const { return static_cast<int>(dataSets_.size()); }
-  TCustomADODataSet* DataSets(int index) const { return dataSets_.at(index); }
 
   // Called by the data sets as they take and drop this connection.
   void RegisterDataSet(TCustomADODataSet* dataSet);

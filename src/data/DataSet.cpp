@@ -376,8 +376,9 @@ int TDataSet::RecNo() const {
 }
 
 int TDataSet::RecordCount() const {
-  // Counting needs every row, but takes none: the records, the current one and what the controls
-  // were told all stay as they were until the rows are taken in.
+  // Counting waits until every row is counted (the fetch has ended, or counted its rows at once),
+  // but takes none: the records, the current one and what the controls were told all stay as they
+  // were until the rows are taken in.
   if (!Active()) return rowCount();
   return cursor_->countEveryRow();
 }

@@ -23,11 +23,9 @@ class TParameter {
 
   const QString& Name() const { return name_; }
   void SetName(const QString& name) { name_ = name; }
-  // ftUnknown until set, or until a value gives it one.
+  // ftUnknown until a value gives it one.
   TFieldType DataType() const { return dataType_; }
-  void SetDataType(TFieldType type) { dataType_ = type; }
   TParameterDirection Direction() const { return direction_; }
-  void SetDirection(TParameterDirection direction) { direction_ = direction; }
   const QVariant& Value() const { return value_; }
   // A value of a parameter without a data type gives it the value's type: an int makes it a
   // 32-bit integer (ftInteger).
