@@ -10,7 +10,8 @@ add_library(orders_units OBJECT
   ${CMAKE_CURRENT_SOURCE_DIR}/Unit1.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/Unit2.cpp
   ${CMAKE_CURRENT_SOURCE_DIR}/ScreenReaderNames.cpp
-  ${CMAKE_CURRENT_SOURCE_DIR}/RegisterControls.cpp)
+  ${CMAKE_CURRENT_SOURCE_DIR}/RegisterControls.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/DatabaseStartUp.cpp)
 target_include_directories(orders_units PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
 target_link_libraries(orders_units PUBLIC orders_controls)
 # The program's icon, for its windows where the desktop's icon theme has none (not installed).

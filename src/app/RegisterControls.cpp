@@ -2,8 +2,8 @@
 
 namespace {
 
-// The window definitions name the visible controls by class; the application object registers
-// the data classes itself, since it cannot know the layer above it.
+// The window definitions name the visible controls by class; the data classes are registered
+// with the database layer's start (DatabaseStartUp.cpp).
 const bool controlClassesRegistered = (controls::RegisterControlClasses(), true);
 
 }  // namespace

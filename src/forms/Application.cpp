@@ -7,7 +7,6 @@
 #include <cstdlib>
 
 #include "ApplicationTitle.h"
-#include "BusyDuringWaits.h"
 #include "DefaultExceptionHandler.h"
 #include "DisplayCheck.h"
 #include "ErrorLog.h"
@@ -15,8 +14,6 @@
 #include "FatalReport.h"
 #include "SessionEnd.h"
 #include "ToolkitTranslations.h"
-#include "data/RegisterDataClasses.h"
-#include "db/api/Connection.h"
 
 namespace forms {
 
@@ -77,12 +74,7 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  databaseLayerInitialized_ = db::InitializeDatabaseLayer();
-  if (qApp) {
-    busyDuringWaits_ = std::make_unique<BusyDuringWaits>();
-    db::SetWaitObserver(busyDuringWaits_.get());
-  }
-  data::RegisterDataClasses();
+  if (const LayersBelowStart& start = CurrentLayersBelowStart()) layersBelow_ = start();
 }
 
 std::optional<TApplication::Failure> TApplication::buildForm(TForm* form) {
@@ -125,7 +117,7 @@ void TApplication::Run() {
 
 // The exit sequence: every window hidden, then destroyed last built first (each destroys its
 // controls and then its other components, so every data set closes and every database object is
-// released), and only then the database layer shut down.
+// released), and only then the layers below released (the database layer shut down).
 void TApplication::shutDown() {
   if (stopped_) return;
   stopped_ = true;
@@ -133,10 +125,7 @@ void TApplication::shutDown() {
     if (auto* window = dynamic_cast<TForm*>(Components(index))) window->Hide();
   }
   DestroyComponents();
-  if (databaseLayerInitialized_) db::ShutdownDatabaseLayer();
-  databaseLayerInitialized_ = false;
-  db::SetWaitObserver(nullptr);
-  busyDuringWaits_.reset();
+  layersBelow_.reset();
 }
 
 void TApplication::HandleException(std::exception_ptr error) {

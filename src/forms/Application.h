@@ -5,8 +5,8 @@
 #include <memory>
 #include <optional>
 
-#include "BusyDuringWaits.h"
 #include "Form.h"
+#include "LayersBelow.h"
 #include "core/Component.h"
 
 class QApplication;
@@ -23,9 +23,8 @@ class TApplication : public core::TComponent {
   TApplication();
   ~TApplication() override;
 
-  // Makes the database layer ready, recording whether that succeeded (a failure is not reported
-  // here: building the first database component reports it), and registers the component classes
-  // that window definitions name.
+  // Makes ready what the program keeps below its windows (see SetLayersBelowStart), such as the
+  // database layer and the component classes that window definitions name.
   void Initialize();
 
   // Builds a window of the given class into `reference`: the reference names the window while
@@ -36,7 +35,7 @@ class TApplication : public core::TComponent {
   void CreateForm(FormClass*& reference);
 
   // Shows the main window and runs the event loop until the quit request; then destroys the
-  // windows and shuts the database layer down. After a fatal failure it does nothing.
+  // windows and releases the layers below. After a fatal failure it does nothing.
   void Run();
 
   // The default exception handler: an EAbort is dropped, any other exception shown in an error
@@ -64,14 +63,13 @@ class TApplication : public core::TComponent {
   void fail(const Failure& failure);
   void shutDown();
 
-  bool databaseLayerInitialized_ = false;
   bool stopped_ = false;  // a fatal failure happened, or the exit sequence has run
   // The session ended (Terminate): the main loop, once it would start, does not run.
   bool terminated_ = false;
   int exitCode_ = 0;
   TForm* mainForm_ = nullptr;
-  std::unique_ptr<QObject> sessionWatch_;             // carries the session-end connections
-  std::unique_ptr<BusyDuringWaits> busyDuringWaits_;  // told of every database wait
+  std::unique_ptr<QObject> sessionWatch_;      // carries the session-end connections
+  std::unique_ptr<TLayersBelow> layersBelow_;  // made ready by Initialize
 };
 
 // The application object of the running program; set while an ApplicationMain exists.

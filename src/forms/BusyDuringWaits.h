@@ -8,8 +8,6 @@
 #include <memory>
 #include <vector>
 
-#include "db/api/WaitObserver.h"
-
 namespace forms {
 
 // Keeps the windows alive while a request waits for the database longer than a moment: shows a
@@ -19,15 +17,19 @@ namespace forms {
 // asks the wait to stop, and the closing of a window, which asks it to stop and is carried out
 // once it has. The end of the session stops every wait from then on (see SessionEnding()). Timers
 // do not run, and the program's own queued actions that could change or destroy what the request
-// works on wait for its end (RunAfterWaits).
-class BusyDuringWaits : public db::WaitObserver {
+// works on wait for its end (RunAfterWaits). The program tells it of the database's waits: this
+// layer does not know the database.
+class BusyDuringWaits {
  public:
   BusyDuringWaits();
-  ~BusyDuringWaits() override;
+  ~BusyDuringWaits();
 
-  void waiting(std::chrono::milliseconds elapsed) override;
-  void finished() override;
-  bool stopRequested() const override;
+  // Called again and again while the answer has not come; `elapsed` since the request was sent.
+  void waiting(std::chrono::milliseconds elapsed);
+  // Called once the wait is over, however it ended.
+  void finished();
+  // The user asked the wait to stop (Esc, closing a window), or the session is ending.
+  bool stopRequested() const;
 
  private:
   class InputHold;

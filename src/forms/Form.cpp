@@ -14,6 +14,7 @@
 #include <limits>
 
 #include "Application.h"
+#include "BusyDuringWaits.h"
 #include "ClientArea.h"
 #include "Colors.h"
 #include "Control.h"

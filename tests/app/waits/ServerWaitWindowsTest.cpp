@@ -1,18 +1,17 @@
-// While a request waits for the server, the windows show a busy cursor and keep painting; once it
-// ends, the cursor is the usual one again. The server's answer is held back by a relay.
+// With the program's start-up, while a request waits for the server, the windows show a busy
+// cursor and keep painting; once it ends, the cursor is the usual one again. The server's answer
+// is held back by a relay until the request's bound gives it up.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
-#include <chrono>
 
 #include "FaultRelay.h"
 #include "TestServer.h"
 #include "core/Exception.h"
 #include "db/api/Connection.h"
-#include "db/engines/postgres/ServerWait.h"
 #include "forms/Application.h"
 
 namespace {
@@ -46,12 +45,10 @@ TEST(BusyDuringWaits, AStalledRequestShowsABusyCursorAndTheWindowKeepsPaintingUn
   PaintRecorder window;
   window.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-  db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(1000));
   relay.arm(test_support::FaultRelay::Fault::Stall, "COPY");
   window.paints = 0;
   window.update();
   EXPECT_THROW(table->refresh(), core::EOleException);
-  db::postgres::SetServerAnswerLimitForTests(std::chrono::milliseconds(0));
   EXPECT_GT(window.paints, 1) << "painted while the request waited";
   EXPECT_TRUE(window.sawBusyCursor);
   EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
