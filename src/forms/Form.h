@@ -114,6 +114,8 @@ class TForm : public QWidget, public core::TComponent, public ClientAreaHost {
     std::function<bool(core::TComponent*)> bind;  // false when the class does not fit
   };
 
+  // Every window alive, in order of creation.
+  static std::vector<TForm*>& liveWindows();
   void bindMembers();
   std::vector<TControl*> tabStops() const;
   void focusFirstTabStop();
