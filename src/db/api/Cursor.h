@@ -56,8 +56,8 @@ class Cursor {
   static constexpr int kPlaceNotKnown = -2;
   static constexpr int kPlaceNotYetKnown = -3;
   virtual int placeOfKey(int column, qint64 key) const { return kPlaceNotKnown; }
-  // Waits until the fetch has ended and says how many rows there are then, taking none: what
-  // rowCount() counts stays as it was.
+  // Waits until every row is counted (the fetch has ended, or it counted its rows at once) and
+  // says how many rows there are then, taking none: what rowCount() counts stays as it was.
   virtual int countEveryRow() { return rowCount(); }
   // Throws, once, the failure that ended the fetch before its end; the rows fetched stay.
   virtual void throwFetchFailure() {}

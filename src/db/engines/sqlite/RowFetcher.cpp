@@ -72,14 +72,6 @@ void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& de
   }
 }
 
-void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
-                      RowStore& store, int position) {
-  const int columnCount = static_cast<int>(decodeTypes.size());
-  for (int column = 0; column < columnCount; ++column) {
-    store.assign(position, column, DecodeColumnValue(statement, column, decodeTypes[column]));
-  }
-}
-
 void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                RowStore& store) {
   DirectSink sink(store);

@@ -22,8 +22,4 @@ void FetchRows(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTyp
 void AppendCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
                       RowStore& store);
 
-// Overwrites the row at `position` with the statement's current row.
-void AssignCurrentRow(sqlite3_stmt* statement, const std::vector<ColumnType>& decodeTypes,
-                      RowStore& store, int position);
-
 }  // namespace db::sqlite
