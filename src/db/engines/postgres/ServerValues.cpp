@@ -8,6 +8,8 @@
 
 #include "ServerTypes.h"
 #include "db/api/DatabaseError.h"
+#include "db/values/CivilDays.h"
+#include "db/values/DateTimeText.h"
 #include "db/values/StoredDateTime.h"
 
 namespace db::postgres {
@@ -15,7 +17,6 @@ namespace {
 
 constexpr qint64 kTenThousand = 10000;
 constexpr qint64 kMicrosecondsPerDay = 86400LL * 1000000;
-constexpr qint64 kJulianDayOfEpoch = 2415019;  // 30 December 1899
 
 template <typename Number>
 std::optional<Number> ParseNumber(QByteArrayView text) {
@@ -188,58 +189,25 @@ Oid SentType(const ServerColumn& column) {
   return column.readAsText ? server_type::kText : column.serverType;
 }
 
-// A point in time as whole days since the epoch and microseconds into the day.
-struct DayAndMicroseconds {
-  qint64 day = 0;
-  qint64 microseconds = 0;
-  bool operator==(const DayAndMicroseconds&) const = default;
-};
-
-DayAndMicroseconds DayAndMicrosecondsOf(double days) {
-  // Before the epoch the whole value is negative while the time of day still counts forward.
-  const double wholeDays = std::trunc(days);
-  DayAndMicroseconds parts{static_cast<qint64>(wholeDays),
-                           std::llround(std::fabs(days - wholeDays) * kMicrosecondsPerDay)};
-  if (parts.microseconds >= kMicrosecondsPerDay) {
-    parts.microseconds -= kMicrosecondsPerDay;
-    ++parts.day;
-  }
-  return parts;
-}
-
-bool ReadNumber(QByteArrayView text, qsizetype& position, int digits, char after, int& value) {
-  value = 0;
-  for (int index = 0; index < digits; ++index, ++position) {
-    if (position >= text.size() || text[position] < '0' || text[position] > '9') return false;
-    value = value * 10 + (text[position] - '0');
-  }
-  if (after == '\0') return true;
-  return position < text.size() && text[position++] == after;
+// A point in time as its day number and microseconds into the day.
+DayAndTime DayAndMicrosecondsOf(double days) {
+  return SplitDays(days, kMicrosecondsPerDay);
 }
 
 // A timestamp as the server writes it with ISO dates, "YYYY-MM-DD HH:MM:SS[.ffffff]"; none for
 // any other form (a year of five digits, BC).
-std::optional<DayAndMicroseconds> ReadServerTimestamp(QByteArrayView text) {
-  qsizetype position = 0;
-  int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-  if (!ReadNumber(text, position, 4, '-', year) || !ReadNumber(text, position, 2, '-', month) ||
-      !ReadNumber(text, position, 2, ' ', day) || !ReadNumber(text, position, 2, ':', hour) ||
-      !ReadNumber(text, position, 2, ':', minute) || !ReadNumber(text, position, 2, '\0', second)) {
+std::optional<DayAndTime> ReadServerTimestamp(QByteArrayView text) {
+  const std::optional<DateTimeText> parts = ReadDateTimeText(text);
+  if (!parts || !parts->hasDate || parts->timeSeparator != ' ' || !parts->hasSeconds ||
+      parts->fraction.size() > 6) {
     return std::nullopt;
   }
   qint64 fraction = 0;
-  if (position < text.size()) {
-    if (text[position++] != '.') return std::nullopt;
-    int digits = 0;
-    for (; position < text.size(); ++position, ++digits) {
-      if (digits == 6 || text[position] < '0' || text[position] > '9') return std::nullopt;
-      fraction = fraction * 10 + (text[position] - '0');
-    }
-    if (digits == 0) return std::nullopt;
-    for (; digits < 6; ++digits) fraction *= 10;
-  }
-  return DayAndMicroseconds{static_cast<qint64>(DaysFromCivil(year, month, day)),
-                            ((hour * 60LL + minute) * 60 + second) * 1000000 + fraction};
+  for (const char digit : parts->fraction) fraction = fraction * 10 + (digit - '0');
+  for (qsizetype digits = parts->fraction.size(); digits < 6; ++digits) fraction *= 10;
+  const qint64 seconds = (parts->hour * 60LL + parts->minute) * 60 + parts->second;
+  return DayAndTime{static_cast<qint64>(DaysFromCivil(parts->year, parts->month, parts->day)),
+                    seconds * 1000000 + fraction};
 }
 
 }  // namespace
@@ -262,7 +230,7 @@ StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
   // local time comes back exactly.
   const bool withZone = column.serverType == server_type::kTimestampTz;
   const QByteArrayView local = withZone ? WithoutZoneOffset(text) : text;
-  const std::optional<DayAndMicroseconds> written = ReadServerTimestamp(local);
+  const std::optional<DayAndTime> written = ReadServerTimestamp(local);
   if (!written || *written != DayAndMicrosecondsOf(decoded.real)) return StoredCell::Utf8(text);
   // A time with time zone the server sent without an offset has none to keep.
   const QByteArrayView offset = text.sliced(local.size());
@@ -307,8 +275,8 @@ QByteArray FormatServerDateTime(double days, Oid serverType) {
   if (!(std::fabs(days) < kFarthestDays)) {  // NaN fails too
     ThrowDatabaseError(QStringLiteral("The date is beyond the dates the server can store"));
   }
-  const DayAndMicroseconds parts = DayAndMicrosecondsOf(days);
-  const qint64 microseconds = parts.microseconds;
+  const DayAndTime parts = DayAndMicrosecondsOf(days);
+  const qint64 microseconds = parts.units;
   const qint64 seconds = microseconds / 1000000;
   const QByteArray time = QStringLiteral("%1:%2:%3.%4")
                               .arg(seconds / 3600, 2, 10, QLatin1Char('0'))
@@ -319,11 +287,13 @@ QByteArray FormatServerDateTime(double days, Oid serverType) {
   if (serverType == server_type::kTime) return time;
   // The server's own forms for years before 1 ("0001-02-10 BC" for 1 BC, which has no year 0)
   // and after 9999, which ISO dates do not write.
-  const QDate date = QDate::fromJulianDay(kJulianDayOfEpoch + parts.day);
-  const QByteArray day = QByteArray::number(std::abs(date.year())).rightJustified(4, '0') + '-' +
-                         QByteArray::number(date.month()).rightJustified(2, '0') + '-' +
-                         QByteArray::number(date.day()).rightJustified(2, '0');
-  const QByteArray era = date.year() < 0 ? " BC" : "";
+  const CivilDate date = CivilFromDays(parts.day);
+  const bool beforeYearOne = date.year < 1;
+  const QByteArray day =
+      QByteArray::number(beforeYearOne ? 1 - date.year : date.year).rightJustified(4, '0') + '-' +
+      QByteArray::number(date.month).rightJustified(2, '0') + '-' +
+      QByteArray::number(date.day).rightJustified(2, '0');
+  const QByteArray era = beforeYearOne ? " BC" : "";
   if (serverType == server_type::kDate) return day + era;
   return day + ' ' + time + era;
 }

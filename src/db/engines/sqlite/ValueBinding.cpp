@@ -88,9 +88,8 @@ void BindReal(sqlite3_stmt* statement, int index, ColumnType type, double value)
 
 double DaysOf(const QDateTime& moment) {
   const QDate date = moment.date();
-  const double day = DaysFromCivil(date.year(), date.month(), date.day());
   const double timeOfDay = moment.time().msecsSinceStartOfDay() / 86400000.0;
-  return day < 0 ? day - timeOfDay : day + timeOfDay;
+  return WithTimeOfDay(DaysFromCivil(date.year(), date.month(), date.day()), timeOfDay);
 }
 
 }  // namespace
