@@ -11,6 +11,7 @@
 #include "db/values/CivilDays.h"
 #include "db/values/DateTimeText.h"
 #include "db/values/StoredDateTime.h"
+#include "db/values/VariantKind.h"
 
 namespace db::postgres {
 namespace {
@@ -326,36 +327,29 @@ ServerValue GuardValue(const CellValue& value, const CellValue& exactText,
 
 ServerValue EncodeVariantValue(const QVariant& value, const ServerColumn& column) {
   const Oid type = SentType(column);
-  if (value.isNull()) return ServerValue::Null(type);
-  switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+  switch (KindOfVariant(value)) {
+    case VariantKind::Null:
+      return ServerValue::Null(type);
+    case VariantKind::Integer:
       return ServerValue::Text(type, IntegerText(value.toLongLong(), column));
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case VariantKind::Real:
       return ServerValue::Text(type, NumberText(value.toDouble(), column));
-    case QMetaType::QDate:
+    case VariantKind::Date:
       return ServerValue::Text(type, value.toDate().toString(Qt::ISODate).toLatin1());
-    case QMetaType::QDateTime:
+    case VariantKind::DateTime:
       return ServerValue::Text(
           type, value.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")).toLatin1());
-    default: {
-      const QString text = value.toString();
-      // Values go to the server as C strings, which would end the text at the NUL.
-      if (text.contains(QChar(u'\0'))) {
-        ThrowDatabaseError(QStringLiteral(
-            "The text holds the character NUL (code 0), which the server cannot store in text; "
-            "remove it and try again"));
-      }
-      return ServerValue::Text(type, text.toUtf8());
-    }
+    case VariantKind::Text:
+      break;
   }
+  const QString text = value.toString();
+  // Values go to the server as C strings, which would end the text at the NUL.
+  if (text.contains(QChar(u'\0'))) {
+    ThrowDatabaseError(QStringLiteral(
+        "The text holds the character NUL (code 0), which the server cannot store in text; "
+        "remove it and try again"));
+  }
+  return ServerValue::Text(type, text.toUtf8());
 }
 
 }  // namespace db::postgres

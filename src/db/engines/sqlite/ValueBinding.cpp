@@ -7,6 +7,7 @@
 
 #include "SqliteStatement.h"
 #include "db/values/StoredDateTime.h"
+#include "db/values/VariantKind.h"
 
 namespace db::sqlite {
 namespace {
@@ -112,27 +113,21 @@ void BindCellValue(sqlite3_stmt* statement, int index, ColumnType type, const Ce
 }
 
 void BindVariantValue(sqlite3_stmt* statement, int index, ColumnType type, const QVariant& value) {
-  if (value.isNull()) return (void)sqlite3_bind_null(statement, index);
-  switch (value.typeId()) {
-    case QMetaType::Bool:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
+  switch (KindOfVariant(value)) {
+    case VariantKind::Null:
+      return (void)sqlite3_bind_null(statement, index);
+    case VariantKind::Integer:
       return BindInteger(statement, index, type, value.toLongLong());
-    case QMetaType::Double:
-    case QMetaType::Float:
+    case VariantKind::Real:
       return BindReal(statement, index, type, value.toDouble());
-    case QMetaType::QDate:
+    case VariantKind::Date:
       return BindDays(statement, index, DaysOf(value.toDate().startOfDay()));
-    case QMetaType::QDateTime:
+    case VariantKind::DateTime:
       return BindDays(statement, index, DaysOf(value.toDateTime()));
-    default:
-      BindText(statement, index, value.toString());
+    case VariantKind::Text:
+      break;
   }
+  BindText(statement, index, value.toString());
 }
 
 void BindCommandParameters(sqlite3_stmt* statement,
