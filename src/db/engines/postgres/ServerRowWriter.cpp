@@ -7,6 +7,7 @@
 #include "ServerTypes.h"
 #include "ServerWait.h"
 #include "db/api/DatabaseError.h"
+#include "db/cursor/ChangeSql.h"
 #include "db/cursor/RowChange.h"
 #include "db/cursor/RowGuard.h"
 
@@ -75,20 +76,18 @@ ServerRowWriter::ServerRowWriter(SharedSession session, ServerWriteTarget target
                                  std::vector<ServerColumn> columns)
     : session_(std::move(session)), target_(std::move(target)), columns_(std::move(columns)) {}
 
-QString ServerRowWriter::columnList() const {
-  QStringList names;
-  for (const QString& name : target_.columnNames) names.append(QuotedServerName(name));
-  return names.join(QStringLiteral(", "));
+ChangeSql<ServerStatement> ServerRowWriter::changeSql() const {
+  return ChangeSql<ServerStatement>(target_.quotedTable, target_.columnNames, QuotedServerName);
 }
 
-QString ServerRowWriter::returningClause() const {
-  return QStringLiteral(" RETURNING ") + columnList();
+void ServerRowWriter::appendNewValue(ServerStatement& statement, const ColumnValue& value) const {
+  statement.parameter(EncodeVariantValue(value.second, columns_[value.first]));
 }
 
 void ServerRowWriter::appendGuard(ServerStatement& statement, const RowStore& store, int position,
                                   int column) const {
   const ServerColumn& described = columns_[column];
-  const QString name = QuotedServerName(target_.columnNames[column]);
+  const QString name = changeSql().name(column);
   const CellValue original = store.value(position, column);
   if (original.isNull()) {
     statement << name << QStringLiteral(" IS NULL");
@@ -120,17 +119,10 @@ void ServerRowWriter::appendGuard(ServerStatement& statement, const RowStore& st
 
 void ServerRowWriter::appendWhere(ServerStatement& statement, const RowStore& store, int position,
                                   const std::vector<int>& guardedColumns) const {
-  std::vector<int> columns = target_.keyColumns;
-  for (int column : guardedColumns) {
-    if (std::find(columns.begin(), columns.end(), column) == columns.end()) {
-      columns.push_back(column);
-    }
-  }
-  statement << QStringLiteral(" WHERE ");
-  for (std::size_t index = 0; index < columns.size(); ++index) {
-    if (index > 0) statement << QStringLiteral(" AND ");
-    appendGuard(statement, store, position, columns[index]);
-  }
+  const std::vector<int> columns = GuardedColumns(target_.keyColumns, guardedColumns);
+  changeSql().where(statement, columns.size(), [&](ServerStatement& guard, std::size_t index) {
+    appendGuard(guard, store, position, columns[index]);
+  });
 }
 
 namespace {
@@ -157,7 +149,7 @@ void ServerRowWriter::appendEqualTo(ServerStatement& statement, int column,
                                     const QVariant& value) const {
   const ServerColumn& described = columns_[column];
   ServerValue encoded = EncodeVariantValue(value, described);
-  const QString name = QuotedServerName(target_.columnNames[column]);
+  const QString name = changeSql().name(column);
   if (encoded.null) {
     statement << QStringLiteral(" AND ") << name << QStringLiteral(" IS NULL");
   } else if (!described.readAsText || described.comparable) {
@@ -170,7 +162,7 @@ void ServerRowWriter::appendEqualTo(ServerStatement& statement, int column,
 
 void ServerRowWriter::appendOwnRow(ServerStatement& statement, const RowStore& store, int position,
                                    Kind kind, const std::vector<ColumnValue>& values) const {
-  statement << QStringLiteral("SELECT ") << columnList() << QStringLiteral(" FROM ")
+  statement << QStringLiteral("SELECT ") << changeSql().columnList() << QStringLiteral(" FROM ")
             << target_.quotedTable << QStringLiteral(" WHERE true");
   const auto changedValue = [&values](int column) {
     return std::find_if(values.begin(), values.end(),
@@ -422,16 +414,14 @@ void ServerRowWriter::update(RowStore& store, int position,
   const Change change = describe(Kind::Update, store, position, values);
   if (settleEarlier(session, store, position, change)) return;
   ServerStatement statement;
-  statement << QStringLiteral("UPDATE ") << target_.quotedTable << QStringLiteral(" SET ");
+  const ChangeSql<ServerStatement> sql = changeSql();
+  sql.update(statement, values, [this](ServerStatement& statement, const ColumnValue& value) {
+    appendNewValue(statement, value);
+  });
   std::vector<int> changedColumns;
-  for (const ColumnValue& value : values) {
-    if (!changedColumns.empty()) statement << QStringLiteral(", ");
-    statement << QuotedServerName(target_.columnNames[value.first]) << QStringLiteral(" = ");
-    statement.parameter(EncodeVariantValue(value.second, columns_[value.first]));
-    changedColumns.push_back(value.first);
-  }
+  for (const ColumnValue& value : values) changedColumns.push_back(value.first);
   appendWhere(statement, store, position, changedColumns);
-  statement << returningClause();
+  sql.returning(statement);
   send(session, store, position, change, statement);
 }
 
@@ -442,24 +432,11 @@ void ServerRowWriter::insert(RowStore& store, int position,
   const Change change = describe(Kind::Insert, store, position, distinct);
   if (settleEarlier(session, store, position, change)) return;
   ServerStatement statement;
-  statement << QStringLiteral("INSERT INTO ") << target_.quotedTable;
-  if (distinct.empty()) {
-    statement << QStringLiteral(" DEFAULT VALUES");
-  } else {
-    QStringList names;
-    for (const ColumnValue& value : distinct) {
-      names.append(QuotedServerName(target_.columnNames[value.first]));
-    }
-    statement << QStringLiteral(" (") << names.join(QStringLiteral(", "))
-              << QStringLiteral(") VALUES (");
-    for (std::size_t index = 0; index < distinct.size(); ++index) {
-      if (index > 0) statement << QStringLiteral(", ");
-      statement.parameter(
-          EncodeVariantValue(distinct[index].second, columns_[distinct[index].first]));
-    }
-    statement << QStringLiteral(")");
-  }
-  statement << returningClause();
+  const ChangeSql<ServerStatement> sql = changeSql();
+  sql.insert(statement, distinct, [this](ServerStatement& statement, const ColumnValue& value) {
+    appendNewValue(statement, value);
+  });
+  sql.returning(statement);
   send(session, store, position, change, statement);
 }
 
@@ -472,7 +449,7 @@ void ServerRowWriter::remove(RowStore& store, int position) {
     everyColumn[column] = static_cast<int>(column);
   }
   ServerStatement statement;
-  statement << QStringLiteral("DELETE FROM ") << target_.quotedTable;
+  changeSql().remove(statement);
   // Guarded by every value read, so that a row someone else has just changed is not deleted.
   appendWhere(statement, store, position, everyColumn);
   send(session, store, position, change, statement);

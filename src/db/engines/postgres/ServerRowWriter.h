@@ -9,6 +9,7 @@
 #include "ServerSession.h"
 #include "ServerStatement.h"
 #include "db/api/Cursor.h"
+#include "db/cursor/ChangeSql.h"
 #include "db/cursor/ChangeWriter.h"
 #include "db/store/RowStore.h"
 
@@ -88,8 +89,9 @@ class ServerRowWriter : public ChangeWriter {
                    const std::vector<int>& guardedColumns) const;
   void appendGuard(ServerStatement& statement, const RowStore& store, int position,
                    int column) const;
-  QString columnList() const;
-  QString returningClause() const;
+  ChangeSql<ServerStatement> changeSql() const;
+  // Writes the marker of a new value, sent as its column's server type.
+  void appendNewValue(ServerStatement& statement, const ColumnValue& value) const;
   void assignReturnedRow(const PGresult* result, RowStore& store, int position) const;
   void appendReturnedRow(const PGresult* result, RowStore& store) const;
 

@@ -34,6 +34,8 @@ class ServerStatement {
   // Writes the next "$n" marker, sending `value` for it.
   ServerStatement& parameter(ServerValue value);
 
+  const QString& text() const { return text_; }
+
   // Runs it as a read.
   ResultHandle run(ServerSession& session) const;
   // Sends it as a change in a transaction of its own (see ServerChange.h).

@@ -10,6 +10,7 @@
 #include "ValueDecoding.h"
 #include "WriteTransaction.h"
 #include "db/api/DatabaseError.h"
+#include "db/cursor/ChangeSql.h"
 #include "db/cursor/RowChange.h"
 #include "db/cursor/RowGuard.h"
 
@@ -30,10 +31,12 @@ StoredCell AsStoredCell(const CellValue& value) {
 RowWriter::RowWriter(sqlite3* database, WriteTarget target, std::vector<ColumnType> storeTypes)
     : database_(database), target_(std::move(target)), storeTypes_(std::move(storeTypes)) {}
 
-QString RowWriter::returningClause() const {
-  QStringList columns;
-  for (const QString& name : target_.columnNames) columns.append(QuotedIdentifier(name));
-  return QStringLiteral(" RETURNING ") + columns.join(QStringLiteral(", "));
+ChangeSql<BoundSql> RowWriter::changeSql() const {
+  return ChangeSql<BoundSql>(target_.quotedTable(), target_.columnNames, QuotedIdentifier);
+}
+
+void RowWriter::appendNewValue(BoundSql& sql, const ColumnValue& value) const {
+  sql.marker(newValueBinder(value));
 }
 
 BoundSql::Binder RowWriter::newValueBinder(const ColumnValue& value) const {
@@ -53,15 +56,13 @@ StoredKey RowWriter::lockUnchangedRow(const RowStore& store, int position,
 }
 
 void RowWriter::appendWhereKey(BoundSql& sql, const StoredKey& key) const {
-  sql << QStringLiteral(" WHERE ");
-  for (std::size_t index = 0; index < key.size(); ++index) {
-    if (index > 0) sql << QStringLiteral(" AND ");
-    sql << QuotedIdentifier(target_.columnNames[target_.identityColumns[index]])
-        << QStringLiteral(" IS ");
-    sql.marker([value = key[index].get()](sqlite3_stmt* statement, int marker) {
+  const ChangeSql<BoundSql> change = changeSql();
+  change.where(sql, key.size(), [&](BoundSql& guard, std::size_t index) {
+    guard << change.name(target_.identityColumns[index]) << QStringLiteral(" IS ");
+    guard.marker([value = key[index].get()](sqlite3_stmt* statement, int marker) {
       sqlite3_bind_value(statement, marker, value);
     });
-  }
+  });
 }
 
 void RowWriter::update(RowStore& store, int position, const std::vector<ColumnValue>& changed) {
@@ -69,18 +70,15 @@ void RowWriter::update(RowStore& store, int position, const std::vector<ColumnVa
   const std::vector<ColumnValue> values = DistinctColumns(changed);
   if (values.empty()) return;
   BoundSql sql;
-  sql << QStringLiteral("UPDATE ") << target_.quotedTable() << QStringLiteral(" SET ");
+  const ChangeSql<BoundSql> change = changeSql();
+  change.update(sql, values,
+                [this](BoundSql& sql, const ColumnValue& value) { appendNewValue(sql, value); });
   std::vector<int> changedColumns;
-  for (const ColumnValue& value : values) {
-    if (!changedColumns.empty()) sql << QStringLiteral(", ");
-    sql << QuotedIdentifier(target_.columnNames[value.first]) << QStringLiteral(" = ");
-    sql.marker(newValueBinder(value));
-    changedColumns.push_back(value.first);
-  }
+  for (const ColumnValue& value : values) changedColumns.push_back(value.first);
   WriteTransaction transaction(database_);
   const StoredKey key = lockUnchangedRow(store, position, changedColumns);
   appendWhereKey(sql, key);
-  sql << returningClause();
+  change.returning(sql);
   // The row comes back into a store of its own and reaches this one only once committed.
   RowStore written(StorageFor(storeTypes_));
   {
@@ -100,23 +98,10 @@ void RowWriter::insert(RowStore& store, int position, const std::vector<ColumnVa
   const ObservedRequest request;
   const std::vector<ColumnValue> distinct = DistinctColumns(values);
   BoundSql sql;
-  sql << QStringLiteral("INSERT INTO ") << target_.quotedTable();
-  if (distinct.empty()) {
-    sql << QStringLiteral(" DEFAULT VALUES");
-  } else {
-    QStringList columns;
-    for (const ColumnValue& value : distinct) {
-      columns.append(QuotedIdentifier(target_.columnNames[value.first]));
-    }
-    sql << QStringLiteral(" (") << columns.join(QStringLiteral(", "))
-        << QStringLiteral(") VALUES (");
-    for (std::size_t index = 0; index < distinct.size(); ++index) {
-      if (index > 0) sql << QStringLiteral(", ");
-      sql.marker(newValueBinder(distinct[index]));
-    }
-    sql << u')';
-  }
-  sql << returningClause();
+  const ChangeSql<BoundSql> change = changeSql();
+  change.insert(sql, distinct,
+                [this](BoundSql& sql, const ColumnValue& value) { appendNewValue(sql, value); });
+  change.returning(sql);
   StatementHandle statement = sql.prepare(database_);
   if (!StepRow(statement.get())) ThrowDatabaseError(QStringLiteral("The row was not stored"));
   AppendCurrentRow(statement.get(), storeTypes_, store);
@@ -134,7 +119,7 @@ void RowWriter::remove(RowStore& store, int position) {
   // Guarded by every value read, so that a row someone else has just changed is not deleted.
   const StoredKey key = lockUnchangedRow(store, position, everyColumn);
   BoundSql sql;
-  sql << QStringLiteral("DELETE FROM ") << target_.quotedTable();
+  changeSql().remove(sql);
   appendWhereKey(sql, key);
   {
     StatementHandle statement = sql.prepare(database_);

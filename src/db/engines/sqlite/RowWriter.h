@@ -9,6 +9,7 @@
 #include "WriteTarget.h"
 #include "db/api/ColumnDescription.h"
 #include "db/api/Cursor.h"
+#include "db/cursor/ChangeSql.h"
 #include "db/cursor/ChangeWriter.h"
 #include "db/store/RowStore.h"
 
@@ -29,7 +30,9 @@ class RowWriter : public ChangeWriter {
   void remove(RowStore& store, int position) override;
 
  private:
-  QString returningClause() const;
+  ChangeSql<BoundSql> changeSql() const;
+  // Writes the marker of a new value, bound as its column stores it.
+  void appendNewValue(BoundSql& sql, const ColumnValue& value) const;
   // Inside the caller's write transaction: the stored key of the row at `position` while it
   // still holds what was read in its key and `changedColumns`; throws otherwise.
   StoredKey lockUnchangedRow(const RowStore& store, int position,
