@@ -7,7 +7,10 @@
 #include <optional>
 #include <vector>
 
+#include "ServerColumn.h"
 #include "ServerStatement.h"
+#include "ServerStorage.h"
+#include "ServerTimestamps.h"
 #include "db/api/CellValue.h"
 #include "db/api/ColumnDescription.h"
 #include "db/store/RowStore.h"
@@ -15,42 +18,14 @@
 
 namespace db::postgres {
 
-// What a column of a result is to this engine: how its values are read and how they are sent.
-struct ServerColumn {
-  ColumnType type = ColumnType::Unknown;  // the representation in the row store
-  Oid serverType = 0;
-  bool readAsText = false;    // kept as the server's text
-  bool exactDecimal = false;  // a BCD column whose every value the row store holds exactly
-  // The server type has an equality operator of its own, so that a value read as text is
-  // compared in its own type; otherwise it is compared by the server's text of it.
-  bool comparable = true;
-  // The row store column that keeps the server's text of a value whose representation does not
-  // give that text back exactly (a microsecond near year 9999), or only the offset of a time with
-  // time zone whose local time it does give back; null where it gives back all; -1 for a column
-  // that needs none.
-  int exactTextColumn = -1;
-};
-
-// Gives each column whose values may need their exact text a store column for it, after the
-// result's own columns.
-void PlaceExactTexts(std::vector<ServerColumn>& columns);
-
-RowStore::Storage ServerStorageFor(ColumnType type);
-// The storage of each store column: the result's, then the exact texts.
-std::vector<RowStore::Storage> ServerStorage(const std::vector<ServerColumn>& columns);
-// The server type of each column, as a result reports them.
-std::vector<Oid> ServerTypes(const std::vector<ServerColumn>& columns);
+// How the server's text of a value is read into the row store and how a value is sent back: the
+// reading in ServerValueDecoding.cpp, the sending in ServerValueEncoding.cpp.
 
 // Reads the server's text form of a value into CellValue's representation for the column. A value
 // the representation cannot hold (NaN of a numeric, an infinite date, a date before year 1 or
 // after 9999, a number too large) is kept as text, so that it is written back as it came. The
 // text view points into `text`.
 StoredCell DecodeServerText(QByteArrayView text, const ServerColumn& column);
-
-// What the row store keeps as the exact text of `text`, which decoded to `decoded`: null when the
-// decoded value gives the text back exactly.
-StoredCell ExactTextCell(QByteArrayView text, const StoredCell& decoded,
-                         const ServerColumn& column);
 
 // Reads the rows of one result into a row store, as the columns say: their values, then their
 // exact texts.
