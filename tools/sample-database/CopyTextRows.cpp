@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "CopyTextField.h"
 #include "ServerError.h"
 
 namespace {
@@ -24,30 +25,7 @@ void CopyTextRows::separate() {
 
 void CopyTextRows::addText(const QByteArray& text) {
   separate();
-  if (text.isNull()) {
-    pending_.append("\\N");
-    return;
-  }
-  for (const char c : text) {
-    // The characters that the text format gives a meaning; the synthetic texts hold none, but a
-    // writer of this format must not rely on that.
-    switch (c) {
-      case '\\':
-        pending_.append("\\\\");
-        break;
-      case '\t':
-        pending_.append("\\t");
-        break;
-      case '\n':
-        pending_.append("\\n");
-        break;
-      case '\r':
-        pending_.append("\\r");
-        break;
-      default:
-        pending_.append(c);
-    }
-  }
+  AppendCopyTextField(pending_, text);
 }
 
 void CopyTextRows::addInteger(std::int64_t value) {
