@@ -41,7 +41,7 @@ class OwnedRecursiveMutex {
   }
 
  private:
-  std::recursive_mutex mutex_;
+  std::recursive_mutex mutex_;            // the lock itself
   std::atomic<std::thread::id> owner_{};  // the holding thread; none while it is free
   int depth_ = 0;                         // levels held by the owner; written by the owner only
 };
@@ -150,27 +150,49 @@ class FetchedRows {
     return state_ == FetchState::Describing || state_ == FetchState::Arriving;
   }
 
+  // Two threads share this object: the owner's (the window's thread, which made it and reads the
+  // rows) and the fetching thread, which appends them. Every field below but stopping_ and
+  // thread_ is read and written under mutex_ alone, apart from the constructor's writes made
+  // before the fetching thread starts.
+  //
   // Recursive: a change holds it while it waits for its database, and the windows the wait
-  // observer repaints meanwhile read rows on the same thread. It guards every field below but
-  // stopping_ and thread_.
+  // observer repaints meanwhile read rows on the same thread.
   mutable OwnedRecursiveMutex mutex_;
-  std::condition_variable_any changed_;  // rows were stored, or the fetch ended
-  // Rows stored that wake the waiting thread; 0 while none waits. Written by the waiting thread.
+  // Notified by the fetching thread when rows were stored, a page placed or the fetch ended;
+  // waited on by the owner's thread in waitUntil().
+  std::condition_variable_any changed_;
+  // Rows stored that wake the waiting thread; 0 while none waits. Set by the owner's thread
+  // while it waits, reset by the fetching thread once it has stored that many.
   int wakeAtRows_ = 0;
-  // The rows: empty until the fetch has described the result (then written by the fetching
-  // thread, which appends, and by the window's thread, which applies its own changes).
+  // The rows: empty until the fetch has described the result (or set by the constructor for rows
+  // fetched already). Begun, appended to, given its pages and shrunk by the fetching thread;
+  // changed by the owner's thread through withStore() with its own inserts, edits and removals.
   std::optional<RowStore> store_;
-  FetchState state_ = FetchState::Complete;  // written by the fetching thread, then by takeFailure
-  std::exception_ptr failure_;  // why the fetch ended early, from Failed on; set by the fetch
-  // The pages of a snapshot read in pages: which are taken by a reader, the next in order, the
-  // ones wished for (the last wished is read first), and the first key of each.
+  // Set to Describing by the constructor; moved to Arriving, then to Complete or Failed, by the
+  // fetching thread; from Failed to FailureTold by the owner's thread in takeFailure().
+  FetchState state_ = FetchState::Complete;
+  // Why the fetch ended early, from Failed on; set once by the fetching thread as it ends.
+  std::exception_ptr failure_;
+  // The pages of a snapshot read in pages (empty while the store is not paged):
+  // One per page: 1 once a reader has taken it to read, or it came without being taken (the
+  // first page, read with the description). Assigned when the pages begin, then set by the
+  // fetching thread as it takes or places a page; never cleared.
   std::vector<char> pageTaken_;
+  // The page the fetching thread reads next once no wished page is left; only it writes this.
   int nextPageInOrder_ = 0;
+  // Pages wished for and not yet taken, the last wished last and read first, at most
+  // kMostWishedPages: added by the owner's thread as it reads a row not yet come (and by the
+  // fetching thread for both ends when the pages begin), taken by the fetching thread.
   std::vector<int> wishedPages_;
+  // The first key of each page, ascending, for placeOfKey(); empty when the rows have no such
+  // key. Set by the fetching thread, with the pages or later.
   std::vector<qint64> firstKeys_;
-  bool keysKnown_ = false;  // firstKeys_ is set
-  std::atomic<bool> stopping_{false};  // the owner wants no more rows; set by the destructor
-  std::thread thread_;                 // the fetching thread, when it could be had
+  bool keysKnown_ = false;  // firstKeys_ is set; by the fetching thread
+  // The owner wants no more rows: set by the owner's thread (the destructor, or a first wait that
+  // was stopped), read without the lock by the fetching thread and the engine's waits.
+  std::atomic<bool> stopping_{false};
+  // The fetching thread, when one could be had; started and joined by the owner's thread only.
+  std::thread thread_;
 };
 
 }  // namespace db

@@ -21,6 +21,8 @@ class RowsDisposal {
   void dispose(std::unique_ptr<FetchedRows> rows);
 
  private:
+  // The thread letting go of the last rows given, if any: started and joined only by the thread
+  // that owns this object (the window's), which joins it before starting the next.
   std::thread thread_;
 };
 

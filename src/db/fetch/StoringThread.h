@@ -37,14 +37,22 @@ class StoringThread {
   void storeInline();
   void rethrowFailure();
 
+  // Two threads: the adding one (the fetch's, which calls add() and finish() and ends this) and
+  // the storing thread. mutex_ guards waiting_, storing_, ending_ and failure_; started_ and
+  // thread_ are the adding thread's alone.
   std::mutex mutex_;
   std::condition_variable changed_;  // a batch was added or stored, or the end came
+  // Batches given and not yet taken, in order, at most kMostWaiting: added by the adding thread,
+  // taken by the storing thread; the first batch waits here until a second comes, and with no
+  // storing thread running they are stored by the adding thread itself (storeInline()).
   std::deque<Batch> waiting_;
-  bool storing_ = false;  // the thread is storing a batch it took
-  bool ending_ = false;
+  bool storing_ = false;  // the storing thread is storing a batch it took; written by it
+  bool ending_ = false;   // set by the destructor: the storing thread ends once it sees it
+  // What the first batch that failed threw, set by the storing thread; every later add() and
+  // finish() on the adding thread throws it.
   std::exception_ptr failure_;
   bool started_ = false;  // the thread runs, or running it failed and batches are stored here
-  std::thread thread_;
+  std::thread thread_;    // the storing thread, started by the second batch when one can be had
 };
 
 }  // namespace db

@@ -64,7 +64,7 @@ class ChunkedArray {
   static constexpr std::size_t kFirstChunkSize = 16;
 
   struct Chunk {
-    Block block;
+    Block block;           // room for capacity() elements
     std::size_t size = 0;  // elements written, from the start
 
     T* data() const { return static_cast<T*>(block.data()); }

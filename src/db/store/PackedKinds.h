@@ -36,8 +36,8 @@ class PackedKinds {
   static constexpr int kMask = 3;
   static constexpr std::size_t kPerByte = 4;
 
-  ChunkedArray<quint8> bytes_;
-  std::size_t count_ = 0;  // kinds held
+  ChunkedArray<quint8> bytes_;  // kPerByte kinds to a byte, the first in the low bits
+  std::size_t count_ = 0;       // kinds held
 };
 
 }  // namespace db

@@ -30,11 +30,15 @@ class ReadyBlocks {
   Block take();
   void makeBlocks();
 
+  // Two threads: the one this is in scope on (the storing or fetching thread, which takes blocks)
+  // and the helper. mutex_ guards ready_ and ending_; the other fields are the first thread's.
   ReadyBlocks* enclosing_;  // the one in scope before this, restored at the end
   std::mutex mutex_;
   std::condition_variable wanted_;  // a block was taken, or the end came
-  std::deque<Block> ready_;         // touched blocks, oldest first
-  bool ending_ = false;
+  // Touched blocks, oldest first, at most kReadyAhead: added by the helper, taken by take();
+  // those left are given back when this ends, after the helper.
+  std::deque<Block> ready_;
+  bool ending_ = false;       // set by the destructor: the helper makes no more blocks
   bool helperTried_ = false;  // take() has tried to start the helper
   std::thread helper_;        // started by the first take()
 };

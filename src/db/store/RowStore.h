@@ -81,15 +81,21 @@ class RowStore {
   }
   void ensurePositionIndex();
 
+  // A store has no lock of its own: one thread at a time uses it. Shared by a fetch, it is
+  // written only under FetchedRows's lock: by the fetching thread as rows and pages come, by the
+  // window's thread as it changes rows.
+  //
+  // One per result column, each holding storedRowCount_ values: this store's own rows (the
+  // snapshot's rows are in pages_).
   std::vector<Column> columns_;
-  std::size_t rowCount_ = 0;        // rows shown
-  std::size_t storedRowCount_ = 0;  // rows in storage, removed ones included
-  bool positionIndexed_ = false;    // false while every row is shown at its own row id
+  std::size_t rowCount_ = 0;                // rows shown
+  std::size_t storedRowCount_ = 0;          // rows in storage, removed ones included
+  bool positionIndexed_ = false;            // false while every row is shown at its own row id
   std::vector<quint32> positionToStorage_;  // row id of each position, once indexed
   std::size_t snapshotRows_ = 0;            // rows of the snapshot, paged; 0 when not paged
-  int pageRows_ = 0;
+  int pageRows_ = 0;  // rows of each page (the last may hold fewer); 0 when not paged
   std::vector<std::unique_ptr<RowStore>> pages_;  // null while a page has not come
-  std::size_t absentRows_ = 0;  // snapshot rows shown whose page has not come
+  std::size_t absentRows_ = 0;                    // snapshot rows shown whose page has not come
 };
 
 }  // namespace db

@@ -48,7 +48,7 @@ class TextStoreColumn {
   TextArena::Reference nextInGroup_ = 0;            // where the last group's next text is expected
   std::unordered_map<std::size_t, quint32> longLengths_;     // by storage row
   std::unordered_map<std::size_t, PlacedText> placedAside_;  // by storage row
-  TextArena texts_;
+  TextArena texts_;  // every text of the column, placed aside or not
 };
 
 // One column of numbers (or dates, held as days): an 8-byte slot and a 2-bit kind per row, or a
@@ -73,8 +73,8 @@ class NumberStoreColumn {
   bool narrow_ = true;                // the slots are in narrowSlots_
   ChunkedArray<qint32> narrowSlots_;  // while narrow: the integers
   ChunkedArray<qint64> slots_;  // the integer, the double's bits, or a text's length and reference
-  PackedKinds kinds_;
-  TextArena texts_;
+  PackedKinds kinds_;           // each row's kind: null, integer, real or text
+  TextArena texts_;             // the values that came as text
 };
 
 }  // namespace db

@@ -21,8 +21,8 @@ class TextArena {
   using Reference = quint32;  // chunk number in the high half, offset in the low half
 
   struct Span {
-    Reference reference = 0;
-    quint32 length = 0;  // UTF-16 units
+    Reference reference = 0;  // where the text starts
+    quint32 length = 0;       // UTF-16 units
   };
 
   TextArena();
@@ -53,10 +53,12 @@ class TextArena {
   static constexpr Reference kOffsetMask = (Reference{1} << kOffsetBits) - 1;
   static constexpr std::size_t kMaximumChunks = std::size_t{1} << (32 - kOffsetBits);
 
+  // Set by keepTextsInPlace(): the first chunk is no longer grown (which may move it) nor a heap
+  // chunk shrunk. Like the rest, written by the one thread that uses the arena at a time.
   bool inPlace_ = false;
 
   struct Chunk {
-    Block units;
+    Block units;               // the UTF-16 units
     std::size_t capacity = 0;  // units allocated
     std::size_t used = 0;      // units written, from the start
 
@@ -67,8 +69,8 @@ class TextArena {
   char16_t* reserve(std::size_t units);
   Span commit(std::size_t length);
 
-  std::vector<Chunk> chunks_;
-  QStringDecoder utf8Decoder_;
+  std::vector<Chunk> chunks_;   // in the order made; texts are appended to the last
+  QStringDecoder utf8Decoder_;  // for appendUtf8(); stateless, so one text never affects the next
 };
 
 }  // namespace db
