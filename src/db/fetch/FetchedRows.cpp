@@ -1,6 +1,7 @@
 #include "FetchedRows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 #include <memory>
 #include <stdexcept>
@@ -37,12 +38,12 @@ class FetchedRows::Sink : public RowSink {
       const std::lock_guard lock(rows_.mutex_);
       rows_.store_.emplace(std::move(store));
       rows_.state_ = FetchState::Arriving;
+      rows_.checkInvariants();
     }
     rows_.changed_.notify_all();
   }
 
-  void beginPages(RowStore store, int rows, int pageRows,
-                  std::vector<qint64> firstKeys) override {
+  void beginPages(RowStore store, int rows, int pageRows, std::vector<qint64> firstKeys) override {
     {
       const std::lock_guard lock(rows_.mutex_);
       // The rows begun already are the first page.
@@ -60,6 +61,7 @@ class FetchedRows::Sink : public RowSink {
       if (pages > 1) rows_.wishPage(pages - 1);
       rows_.wishPage(0);
       rows_.state_ = FetchState::Arriving;
+      rows_.checkInvariants();
     }
     rows_.changed_.notify_all();
   }
@@ -69,6 +71,7 @@ class FetchedRows::Sink : public RowSink {
       const std::lock_guard lock(rows_.mutex_);
       rows_.firstKeys_ = std::move(firstKeys);
       rows_.keysKnown_ = true;
+      rows_.checkInvariants();
     }
     rows_.changed_.notify_all();
   }
@@ -76,7 +79,9 @@ class FetchedRows::Sink : public RowSink {
   int nextPage() override {
     const std::lock_guard lock(rows_.mutex_);
     if (rows_.stopping_.load(std::memory_order_relaxed)) return -1;
-    return rows_.takeNextPage();
+    const int page = rows_.takeNextPage();
+    rows_.checkInvariants();
+    return page;
   }
 
   void placePage(int page, RowStore rows) override {
@@ -85,6 +90,7 @@ class FetchedRows::Sink : public RowSink {
       if (rows_.stopping_.load(std::memory_order_relaxed)) throw FetchStopped();
       rows_.store_->placePage(page, std::move(rows));
       rows_.pageTaken_[page] = 1;  // placed by the fetch without taking it first
+      rows_.checkInvariants();
     }
     rows_.changed_.notify_all();
   }
@@ -98,6 +104,7 @@ class FetchedRows::Sink : public RowSink {
       rows_.wakeAtRows_ = 0;
       rows_.changed_.notify_all();
     }
+    rows_.checkInvariants();
   }
 
  private:
@@ -174,6 +181,7 @@ void FetchedRows::run(const Fetch& fetch) {
     if (store_) store_->shrinkToFit();
     failure_ = failure;
     state_ = failure ? FetchState::Failed : FetchState::Complete;
+    checkInvariants();
   }
   changed_.notify_all();
 }
@@ -200,7 +208,10 @@ bool FetchedRows::present(int position) const {
 
 CellValue FetchedRows::valueAt(int row, int column) {
   const std::lock_guard lock(mutex_);
-  if (store_->paged() && !store_->present(row)) wishPage(store_->pageOf(row));
+  if (store_->paged() && !store_->present(row)) {
+    wishPage(store_->pageOf(row));
+    checkInvariants();
+  }
   return store_->value(row, column);
 }
 
@@ -282,7 +293,8 @@ int FetchedRows::placeOfKey(int column, qint64 key) {
       // The first rows, in the order of the key, before the rows are counted: it is among them,
       // or it comes later, or it is not there.
       const int rows = store.rowCount();
-      const int found = SearchAscending(0, rows, key, [&](int row) { return store.value(row, column); });
+      const int found =
+          SearchAscending(0, rows, key, [&](int row) { return store.value(row, column); });
       if (found >= 0 || !running()) return found;
       const bool beyond = rows == 0 || store.value(rows - 1, column).integer < key;
       return beyond ? kPlaceNotYetKnown : -1;
@@ -299,8 +311,8 @@ int FetchedRows::placeOfKey(int column, qint64 key) {
   if (!store_->pagePresent(page)) return kPlaceNotKnown;  // the fetch ended before it came
   const int first = page * store_->pageRows();
   const int count = std::min(store_->pageRows(), store_->snapshotRows() - first);
-  const int found = SearchAscending(
-      first, count, key, [&](int row) { return store_->snapshotValue(row, column); });
+  const int found = SearchAscending(first, count, key,
+                                    [&](int row) { return store_->snapshotValue(row, column); });
   return found < 0 ? -1 : store_->positionOfSnapshotRow(found);
 }
 
@@ -329,7 +341,32 @@ std::exception_ptr FetchedRows::takeFailure() {
   const std::lock_guard lock(mutex_);
   if (state_ != FetchState::Failed) return nullptr;
   state_ = FetchState::FailureTold;
+  checkInvariants();
   return failure_;
+}
+
+void FetchedRows::checkInvariants() const {
+#ifndef NDEBUG
+  // A fetch that ended well has its store; one that failed, its failure.
+  const bool failed = state_ == FetchState::Failed || state_ == FetchState::FailureTold;
+  assert(failed == (failure_ != nullptr));
+  if (state_ == FetchState::Arriving || state_ == FetchState::Complete) assert(store_);
+  assert(wishedPages_.size() <= kMostWishedPages);
+  if (!keysKnown_) assert(firstKeys_.empty());
+  assert(std::is_sorted(firstKeys_.begin(), firstKeys_.end()));
+  if (!store_ || !store_->paged()) {
+    assert(pageTaken_.empty() && wishedPages_.empty() && nextPageInOrder_ == 0);
+    return;
+  }
+  // One mark per page of the store, and every page that came is marked taken.
+  const int pages = store_->pageCount();
+  assert(static_cast<int>(pageTaken_.size()) == pages);
+  assert(nextPageInOrder_ >= 0 && nextPageInOrder_ <= pages);
+  for (int page = 0; page < pages; ++page) {
+    if (store_->pagePresent(page)) assert(pageTaken_[page]);
+  }
+  for (const int page : wishedPages_) assert(page >= 0 && page < pages);
+#endif
 }
 
 bool FetchedRows::failureUntold() const {

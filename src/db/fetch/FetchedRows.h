@@ -146,6 +146,10 @@ class FetchedRows {
   int takeNextPage();
   void waitForPage(int page);
 
+  // Under the lock: asserts that the state, the failure and the pages agree with the store;
+  // nothing in a build with NDEBUG.
+  void checkInvariants() const;
+
   bool running() const {
     return state_ == FetchState::Describing || state_ == FetchState::Arriving;
   }

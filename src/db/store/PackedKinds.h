@@ -20,6 +20,7 @@ class PackedKinds {
     const int shift = static_cast<int>(index % kPerByte) * kBits;
     byte = static_cast<quint8>((byte & ~(kMask << shift)) | (static_cast<int>(kind) << shift));
   }
+  std::size_t size() const { return count_; }
   CellValue::Kind operator[](std::size_t index) const {
     const int shift = static_cast<int>(index % kPerByte) * kBits;
     return static_cast<CellValue::Kind>((bytes_[index / kPerByte] >> shift) & kMask);

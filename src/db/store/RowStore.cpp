@@ -1,6 +1,7 @@
 #include "RowStore.h"
 
 #include <algorithm>
+#include <cassert>
 #include <numeric>
 #include <stdexcept>
 
@@ -15,6 +16,7 @@ RowStore::RowStore(const std::vector<Storage>& columnStorage) {
       columns_.emplace_back(NumberStoreColumn());
     }
   }
+  checkInvariants();
 }
 
 quint32 RowStore::rowId(int position) const {
@@ -58,6 +60,7 @@ void RowStore::beginPages(int rows, int pageRows) {
   storedRowCount_ = 0;
   rowCount_ = snapshotRows_;
   absentRows_ = snapshotRows_ - head;
+  checkInvariants();
 }
 
 int RowStore::pageOf(int position) const {
@@ -75,6 +78,7 @@ void RowStore::placePage(int page, RowStore rows) {
   rows.keepTextsInPlace();
   pages_[page] = std::make_unique<RowStore>(std::move(rows));
   absentRows_ -= expected;  // rows of a page not yet come are never removed
+  checkInvariants();
 }
 
 CellValue RowStore::snapshotValue(int snapshotRow, int column) const {
@@ -105,6 +109,7 @@ void RowStore::endAppendedRow() {
   }
   ++storedRowCount_;
   ++rowCount_;
+  checkInvariants();
 }
 
 void RowStore::placeAppendedRow(int position) {
@@ -116,6 +121,7 @@ void RowStore::placeAppendedRow(int position) {
   positionToStorage_.insert(positionToStorage_.begin() + position, ownRowId(storedRowCount_));
   ++storedRowCount_;
   ++rowCount_;
+  checkInvariants();
 }
 
 void RowStore::assign(int position, int column, const StoredCell& cell) {
@@ -135,6 +141,7 @@ void RowStore::removeRow(int position) {
   ensurePositionIndex();
   positionToStorage_.erase(positionToStorage_.begin() + position);
   --rowCount_;
+  checkInvariants();
 }
 
 void RowStore::ensurePositionIndex() {
@@ -169,6 +176,7 @@ void RowStore::clear() {
   pageRows_ = 0;
   pages_.clear();
   absentRows_ = 0;
+  checkInvariants();
 }
 
 std::size_t RowStore::memoryBytes() const {
@@ -181,6 +189,41 @@ std::size_t RowStore::memoryBytes() const {
     bytes += std::visit([](const auto& storeColumn) { return storeColumn.memoryBytes(); }, column);
   }
   return bytes;
+}
+
+void RowStore::checkInvariants() const {
+#ifndef NDEBUG
+  // Every column holds a value for each row of this store's own storage.
+  for (const Column& column : columns_) {
+    assert(std::visit([](const auto& storeColumn) { return storeColumn.size(); }, column) ==
+           storedRowCount_);
+  }
+  // Without an index every row is shown at its own id; with one, each shown row has an index.
+  const std::size_t rowIds = snapshotRows_ + storedRowCount_;
+  if (positionIndexed_) {
+    assert(positionToStorage_.size() == rowCount_ && rowCount_ <= rowIds);
+  } else {
+    assert(positionToStorage_.empty() && rowCount_ == rowIds);
+  }
+  if (!paged()) {
+    assert(snapshotRows_ == 0 && pages_.empty() && absentRows_ == 0);
+    return;
+  }
+  // The pages cover the snapshot; each that came is whole, and the rows of those that have not
+  // are all shown (a row is removed only once it has come).
+  assert(pages_.size() == (snapshotRows_ + pageRows_ - 1) / pageRows_);
+  std::size_t absent = 0;
+  for (std::size_t page = 0; page < pages_.size(); ++page) {
+    const std::size_t rows = std::min<std::size_t>(
+        pageRows_, snapshotRows_ - page * static_cast<std::size_t>(pageRows_));
+    if (!pages_[page]) {
+      absent += rows;
+      continue;
+    }
+    assert(!pages_[page]->paged() && static_cast<std::size_t>(pages_[page]->rowCount()) == rows);
+  }
+  assert(absentRows_ == absent && absentRows_ <= rowCount_);
+#endif
 }
 
 }  // namespace db

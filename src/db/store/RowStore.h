@@ -80,6 +80,9 @@ class RowStore {
     return static_cast<quint32>(snapshotRows_ + storageRow);
   }
   void ensurePositionIndex();
+  // Asserts that the counts, the index and the pages agree; nothing in a build with NDEBUG. Takes
+  // no longer than a look at each column and each page, so that it can end every change.
+  void checkInvariants() const;
 
   // A store has no lock of its own: one thread at a time uses it. Shared by a fetch, it is
   // written only under FetchedRows's lock: by the fetching thread as rows and pages come, by the

@@ -21,6 +21,7 @@ class TextStoreColumn {
   void append(const StoredCell& cell);
   void assign(std::size_t storageRow, const StoredCell& cell);
   CellValue value(std::size_t storageRow) const;
+  std::size_t size() const { return lengths_.size(); }  // values held, one per storage row
   void keepTextsInPlace() { texts_.keepTextsInPlace(); }
   void shrinkToFit();
   void clear();
@@ -60,6 +61,7 @@ class NumberStoreColumn {
   void append(const StoredCell& cell);
   void assign(std::size_t storageRow, const StoredCell& cell);
   CellValue value(std::size_t storageRow) const;
+  std::size_t size() const { return kinds_.size(); }  // values held, one per storage row
   void keepTextsInPlace() { texts_.keepTextsInPlace(); }
   void shrinkToFit();
   void clear();
