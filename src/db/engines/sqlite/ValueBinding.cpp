@@ -95,23 +95,6 @@ double DaysOf(const QDateTime& moment) {
 
 }  // namespace
 
-void BindCellValue(sqlite3_stmt* statement, int index, ColumnType type, const CellValue& value) {
-  switch (value.kind) {
-    case CellValue::Kind::Null:
-      sqlite3_bind_null(statement, index);
-      break;
-    case CellValue::Kind::Integer:
-      BindInteger(statement, index, type, value.integer);
-      break;
-    case CellValue::Kind::Real:
-      BindReal(statement, index, type, value.real);
-      break;
-    case CellValue::Kind::Text:
-      BindText(statement, index, value.text);
-      break;
-  }
-}
-
 void BindVariantValue(sqlite3_stmt* statement, int index, ColumnType type, const QVariant& value) {
   switch (KindOfVariant(value)) {
     case VariantKind::Null:

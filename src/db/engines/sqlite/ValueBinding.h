@@ -11,12 +11,9 @@
 
 namespace db::sqlite {
 
-// Binds a value held in CellValue's representation for a column of `type` as the database stores
-// it: BCD as an INTEGER when whole and a REAL otherwise, DateTime as "YYYY-MM-DD HH:MM:SS", Single
-// as the double nearest the single-precision value. A value kept as stored is bound as it is.
-void BindCellValue(sqlite3_stmt* statement, int index, ColumnType type, const CellValue& value);
-
-// The same for a value a caller hands over as a QVariant (see db::ColumnValue).
+// Binds a value a caller hands over as a QVariant (see db::ColumnValue) for a column of `type` as
+// the database stores it: BCD as an INTEGER when whole and a REAL otherwise, DateTime as
+// "YYYY-MM-DD HH:MM:SS", Single as the double nearest the single-precision value.
 void BindVariantValue(sqlite3_stmt* statement, int index, ColumnType type, const QVariant& value);
 
 // Binds the parameters of a command to its "?" markers, in order.
