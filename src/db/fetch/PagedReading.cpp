@@ -22,6 +22,13 @@ unsigned PageReaderCount(int work) {
                    static_cast<unsigned>(std::max(work, 1))});
 }
 
+int PagedRowCount(qint64 rows) {
+  if (rows > kMostPagedRows) {
+    ThrowDatabaseError(QStringLiteral("The table has more rows than can be shown."));
+  }
+  return static_cast<int>(rows);
+}
+
 void ThrowTableChangedWhileRead() {
   ThrowDatabaseError(
       QStringLiteral("The table changed while its rows were read. Refresh reads them again."));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QtGlobal>
+#include <limits>
 #include <vector>
 
 #include "db/FetchTuning.h"
@@ -12,6 +13,13 @@ namespace db {
 constexpr int PageCount(int rows) {
   return (rows + kPageRows - 1) / kPageRows;
 }
+
+// The most rows a table read in pages can hold: positions stay ints, with room for a page more.
+constexpr qint64 kMostPagedRows = std::numeric_limits<int>::max() - kPageRows;
+
+// `rows`, counted by the database, as the rows a read in pages holds; throws core::EOleException
+// beyond kMostPagedRows.
+int PagedRowCount(qint64 rows);
 
 // The first key of each page of rows whose keys, in order, are `keys`.
 std::vector<qint64> FirstKeysOfPages(const std::vector<qint64>& keys);

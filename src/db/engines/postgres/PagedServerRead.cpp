@@ -151,7 +151,7 @@ int CountRows(PGconn* server, const WholeTableRead& read) {
   const CheckedAnswer answer(result.get(), QStringLiteral("the count of the table's rows"),
                              AnswerShape::OneRow({server_type::kInt8}));
   const qint64 rows = answer.number(0, 0);
-  if (rows < 0 || rows > std::numeric_limits<int>::max() - kPageRows) {
+  if (rows < 0 || rows > kMostPagedRows) {
     answer.refuse(
         QStringLiteral("%1 rows, where a count the program can hold was expected").arg(rows));
   }

@@ -126,11 +126,7 @@ int CountRows(sqlite3* database, const PagedTableRead& read) {
   StatementHandle statement = PrepareStatement(
       database, QStringLiteral("SELECT count(*) FROM %1").arg(QuotedIdentifier(read.table)));
   if (!StepRow(statement.get())) ThrowTableChangedWhileRead();
-  const qint64 rows = sqlite3_column_int64(statement.get(), 0);
-  if (rows > std::numeric_limits<int>::max() - kPageRows) {
-    ThrowDatabaseError(QStringLiteral("The table has more rows than can be shown."));
-  }
-  return static_cast<int>(rows);
+  return PagedRowCount(sqlite3_column_int64(statement.get(), 0));
 }
 
 // Fails with SQLite's text when a column read has gone since the table was described.

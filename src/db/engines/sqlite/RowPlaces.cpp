@@ -48,13 +48,10 @@ RowPlaces RowPlaces::Count(sqlite3* database, const PagedTableRead& read, qint64
   qint64 rows = 0;
   places.rowsBefore_.reserve(slices + 1);
   for (const qint64 count : counts) {
-    places.rowsBefore_.push_back(static_cast<int>(rows));
+    places.rowsBefore_.push_back(PagedRowCount(rows));
     rows += count;
-    if (rows > std::numeric_limits<int>::max() - kPageRows) {
-      ThrowDatabaseError(QStringLiteral("The table has more rows than can be shown."));
-    }
   }
-  places.rowsBefore_.push_back(static_cast<int>(rows));
+  places.rowsBefore_.push_back(PagedRowCount(rows));
   return places;
 }
 

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <atomic>
-#include <optional>
 #include <thread>
 
 #include "EveryRow.h"
@@ -148,19 +147,21 @@ TEST(PageByPlace, EveryPageHoldsTheRowsAtItsPlace) {
   read.selectText = QStringLiteral("SELECT id, label FROM t");
   read.decodeTypes = {db::ColumnType::Integer, db::ColumnType::WideString};
   const qint64 highest = idOfRow(kRows - 1);
-  std::optional<db::sqlite::RowPlaces> oneConnection =
+  const db::sqlite::RowPlaces oneConnection =
       db::sqlite::RowPlaces::Count(database.raw(), read, kIdStep, highest, 1);
-  std::optional<db::sqlite::RowPlaces> fourConnections =
+  const db::sqlite::RowPlaces fourConnections =
       db::sqlite::RowPlaces::Count(database.raw(), read, kIdStep, highest, 4);
   const struct {
     const char* name;
     const db::sqlite::RowPlaces* places;
   } cases[] = {{"from the nearer end", nullptr},
-               {"counted on one connection", &*oneConnection},
-               {"counted on four", &*fourConnections}};
+               {"counted on one connection", &oneConnection},
+               {"counted on four", &fourConnections}};
   const int pages = (kRows + db::kPageRows - 1) / db::kPageRows;
   for (const auto& each : cases) {
-    if (each.places) ASSERT_EQ(each.places->rows(), kRows) << each.name;
+    if (each.places) {
+      ASSERT_EQ(each.places->rows(), kRows) << each.name;
+    }
     for (int page : {0, 1, pages / 2, pages - 2, pages - 1}) {
       const db::RowStore rows =
           db::sqlite::ReadPageByPlace(database.raw(), read, page, kRows, each.places);
